@@ -1,0 +1,17 @@
+// One way for every refusal to end a run: a message on standard error and a
+// non-zero exit status, so scripts can tell a refused input from a result.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calculator/molecule_graph.h"
+
+constexpr int REFUSAL_STATUS = 1;
+
+[[noreturn]] void refuse(const std::string& message);
+
+// Refuses a search graph whose edges do not fit the 512-bit edge masks (more
+// than 512 edges, or an edge touching an atom numbered 512 or more), which
+// would otherwise drop bonds silently and report a wrong index.
+void checkMaskCapacity(const std::vector<edgeTriple>& edges, const std::string& name);

@@ -1,0 +1,12 @@
+// Reader of the five-line graph file: name, vertex count, 1-based edge
+// pairs, vertex colours, edge colours.
+#pragma once
+
+#include <fstream>
+#include <string>
+
+#include "calculator/molecule_graph.h"
+
+// Reads the graph into `graph`; a file that does not fit its own counts is
+// refused with a message naming `sourceName` and the line.
+void graphio(std::ifstream& file, molGraph& graph, const std::string& sourceName = "graph file");

@@ -1,0 +1,37 @@
+// Edge-list printing shared by both pathway writers.
+#include "calculator/mask_printing.h"
+
+#include "calculator/shared_state.h"
+
+namespace {
+void printEdge(const edgeTriple& e, std::ostream& out) { out << "[" << e.first << "," << e.second << "]"; }
+}  // namespace
+
+void printMaskAsEdgeList(edgeMask mask, std::ostream& out) {
+    out << "[";
+    bool first = true;
+    for (size_t k = 0; k < univEdgeList.size() && k < static_cast<size_t>(MASK_BITS); ++k) {
+        if (!mask.test(k)) continue;
+        if (!first) out << ",";
+        printEdge(univEdgeList[k], out);
+        first = false;
+    }
+    out << "]";
+}
+
+void printMaskAsEdgeList(std::ostream& out) {
+    out << "[";
+    for (size_t k = 0; k < originalEdgeList.size(); ++k) {
+        if (k) out << ",";
+        printEdge(originalEdgeList[k], out);
+    }
+    out << "]";
+}
+
+void printMatching(std::vector<edgeMask>& pair, std::ostream& out) {
+    out << "{\"Left\":";
+    printMaskAsEdgeList(pair[0], out);
+    out << ",\"Right\":";
+    printMaskAsEdgeList(pair[1], out);
+    out << "}";
+}

@@ -1,0 +1,89 @@
+// Molecule graph operations: atoms, the edge-list rule, the console dump and
+// connected pieces.
+#include "calculator/molecule_graph.h"
+
+#include <iostream>
+
+void molGraph::addAtom(std::string& type) {
+    atoms.push_back(atom{type, {}});
+}
+
+void molGraph::addBond(int a, int b, int16_t order) {
+    atoms[a].bonds.push_back(bond{static_cast<int16_t>(b), order});
+    atoms[b].bonds.push_back(bond{static_cast<int16_t>(a), order});
+    ++bondCount;
+}
+
+std::vector<edgeTriple> molGraph::writeEdgeList() {
+    std::vector<edgeTriple> edges;
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        const auto& bonds = atoms[i].bonds;
+        for (size_t k = 0; k < bonds.size(); ++k) {
+            if (bonds[k].neighbour > static_cast<int16_t>(i))
+                edges.push_back({static_cast<short>(i), bonds[k].neighbour, static_cast<short>(k)});
+        }
+    }
+    return edges;
+}
+
+void molGraph::printToCout() {
+    std::cout << "There are " << atoms.size() << " atoms in the molecule-graph\n";
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        std::cout << "Atom " << i + 1 << " is of type " << atoms[i].type << " and adjacent to atoms ";
+        for (const bond& b : atoms[i].bonds)
+            std::cout << b.neighbour + 1 << " with bond order " << b.order << ", ";
+        std::cout << "\n";
+    }
+}
+
+void molGraph::disjointFragmentsR(std::vector<bool>& visited, int v) {
+    // Iterative depth-first marking: the same set as the recursive walk, but a
+    // long chain of thousands of atoms cannot exhaust the stack.
+    std::vector<int> stack{v};
+    visited[v] = true;
+    while (!stack.empty()) {
+        int a = stack.back();
+        stack.pop_back();
+        for (const bond& b : atoms[a].bonds) {
+            if (!visited[b.neighbour]) {
+                visited[b.neighbour] = true;
+                stack.push_back(b.neighbour);
+            }
+        }
+    }
+}
+
+int molGraph::countPieces() {
+    std::vector<bool> visited(atoms.size(), false);
+    int pieces = 0;
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        if (!visited[i]) {
+            disjointFragmentsR(visited, static_cast<int>(i));
+            ++pieces;
+        }
+    }
+    return pieces;
+}
+
+void molGraph::removeAndCollapse() {
+    std::vector<int> newNumber(atoms.size(), -1);
+    molGraph rebuilt;
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        if (atoms[i].type != "COLLAPSE") {
+            newNumber[i] = static_cast<int>(rebuilt.atoms.size());
+            rebuilt.addAtom(atoms[i].type);
+        }
+    }
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        int j = newNumber[i];
+        if (j < 0) continue;
+        for (const bond& b : atoms[i].bonds) {
+            int m = newNumber[b.neighbour];
+            if (m >= 0 && b.order != 0 && j < m) rebuilt.addBond(j, m, lowByteOrder(b.order));
+        }
+    }
+    atoms = std::move(rebuilt.atoms);
+    bondCount = rebuilt.bondCount;
+}
+
+molGraph::~molGraph() = default;

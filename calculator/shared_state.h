@@ -1,0 +1,32 @@
+// Program-wide variables that the shared code reads and writes. Each program
+// defines them once in its own globals source (calculator/globals.cpp for
+// veltrix, suite/core/globals.cpp for veltrix-suite); the shared code reaches
+// them only through this header.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "calculator/molecule_graph.h"
+
+using setterFunction = void (*)(std::string&);
+
+// Search graph of the current calculation (after the single-kind bonds are
+// taken out) and its edge list; bit k of every search mask is edge k.
+extern molGraph targetMolecule;
+extern std::vector<edgeTriple> univEdgeList;
+// Edge list of the molecule as read; printed as the pathway's file graph.
+extern std::vector<edgeTriple> originalEdgeList;
+
+// Atom type -> code 5, 10, 15, ... in order of first sight; never cleared.
+extern std::unordered_map<std::string, int> atypeHash;
+
+// Option table: key -> setter; filled by the program's fillFptrTable.
+extern std::unordered_map<std::string, setterFunction> fptrTable;
+extern std::string helpstring;
+
+// Settings shared by both option tables.
+extern long runTimeMax;  // processor ticks; compared unsigned, so -1 never stops
+extern int ENUM_MAX;     // limit on distinct subgraphs of the first enumeration
+extern bool isPathway;   // write the pathway file

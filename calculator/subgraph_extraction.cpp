@@ -1,0 +1,130 @@
+// Subgraph extraction and connected-piece splitting over edge masks.
+#include "calculator/subgraph_extraction.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "calculator/shared_state.h"
+
+namespace {
+
+// Find with full path compression, shared by both union-find kinds.
+template <typename Node>
+unsigned long findRoot(std::vector<Node>& nodes, unsigned long atom) {
+    unsigned long root = atom;
+    while (static_cast<unsigned long>(nodes[root].parent) != root) root = nodes[root].parent;
+    while (atom != root) {
+        unsigned long next = nodes[atom].parent;
+        nodes[atom].parent = static_cast<int32_t>(root);
+        atom = next;
+    }
+    return root;
+}
+
+// Union by rank of two distinct roots.
+template <typename Node>
+void unite(std::vector<Node>& nodes, unsigned long ra, unsigned long rb) {
+    if (nodes[rb].rank < nodes[ra].rank) {
+        nodes[rb].parent = static_cast<int32_t>(ra);
+    } else {
+        nodes[ra].parent = static_cast<int32_t>(rb);
+        if (nodes[ra].rank == nodes[rb].rank) ++nodes[rb].rank;
+    }
+}
+
+size_t maskedEdgeLimit(const std::vector<edgeTriple>& edges) {
+    return edges.size() < static_cast<size_t>(MASK_BITS) ? edges.size() : static_cast<size_t>(MASK_BITS);
+}
+
+}  // namespace
+
+unsigned long disjointSet::find(unsigned long atom) { return findRoot(nodes, atom); }
+unsigned long ufdsSplit::find(unsigned long atom) { return findRoot(nodes, atom); }
+
+molGraph constructFromEdgeList(molGraph& source, std::vector<edgeTriple>& edges, const edgeMask& mask, bool& cyclic) {
+    molGraph result;
+    cyclic = false;
+    disjointSet sets;
+    sets.nodes.resize(source.atoms.size());
+    std::unordered_map<int, int> newIndex;
+    const size_t limit = maskedEdgeLimit(edges);
+    for (size_t k = 0; k < limit; ++k) {
+        if (!mask.test(k)) continue;
+        const int a = edges[k].first, b = edges[k].second, slot = edges[k].third;
+        auto fa = newIndex.find(a), fb = newIndex.find(b);
+        const bool hasA = fa != newIndex.end(), hasB = fb != newIndex.end();
+        if (!hasA && !hasB) {
+            int n = static_cast<int>(result.atoms.size());
+            newIndex[a] = n;
+            newIndex[b] = n + 1;
+            result.addAtom(source.atoms[a].type);
+            result.addAtom(source.atoms[b].type);
+            sets.nodes[n].parent = n;
+            sets.nodes[n + 1].parent = n;
+        } else if (!hasA || !hasB) {
+            int present = hasA ? fa->second : fb->second;
+            int missing = hasA ? b : a;
+            int n = static_cast<int>(result.atoms.size());
+            newIndex[missing] = n;
+            result.addAtom(source.atoms[missing].type);
+            sets.nodes[n].parent = present;
+        }
+        const int na = newIndex[a], nb = newIndex[b];
+        result.addBond(na, nb, lowByteOrder(source.atoms[a].bonds[slot].order));
+        if (hasA && hasB) {
+            unsigned long ra = sets.find(na), rb = sets.find(nb);
+            if (ra == rb)
+                cyclic = true;
+            else
+                unite(sets.nodes, ra, rb);
+        }
+    }
+    return result;
+}
+
+void ufdsMaskConstruct(const edgeMask& mask, std::vector<edgeMask>& pieces) {
+    ufdsSplit uf;
+    uf.nodes.resize(targetMolecule.atoms.size());
+    const size_t limit = maskedEdgeLimit(univEdgeList);
+    for (size_t k = 0; k < limit; ++k) {
+        if (!mask.test(k)) continue;
+        const int a = univEdgeList[k].first, b = univEdgeList[k].second, e = static_cast<int>(k);
+        const bool touchedA = uf.nodes[a].parent != -1, touchedB = uf.nodes[b].parent != -1;
+        if (!touchedA && !touchedB) {
+            uf.nodes[a] = {a, 0, e};
+            uf.nodes[b] = {a, 0, e};
+        } else if (!touchedA) {
+            uf.nodes[a] = {b, 0, e};
+        } else if (!touchedB) {
+            uf.nodes[b] = {a, 0, e};
+        } else {
+            unsigned long ra = uf.find(a), rb = uf.find(b);
+            uf.pending.emplace_back(static_cast<int>(rb), e);
+            if (ra != rb) unite(uf.nodes, ra, rb);
+            continue;
+        }
+        uf.maxAtom = std::max({uf.maxAtom, a, b});
+    }
+    uf.split(pieces);
+}
+
+void ufdsSplit::split(std::vector<edgeMask>& pieces) {
+    std::vector<int> pieceOfRoot(maxAtom + 1, -1);
+    std::vector<edgeMask> local;
+    for (int i = 0; i <= maxAtom && i < static_cast<int>(nodes.size()); ++i) {
+        if (nodes[i].parent == -1) continue;
+        unsigned long r = find(i);
+        if (pieceOfRoot[r] == -1) {
+            pieceOfRoot[r] = static_cast<int>(local.size());
+            local.emplace_back();
+        }
+        local[pieceOfRoot[r]].set(nodes[i].edge);
+    }
+    for (const auto& p : pending) {
+        // The recorded root may since have been united under another root.
+        unsigned long r = find(p.first);
+        local[pieceOfRoot[r]].set(p.second);
+    }
+    for (const edgeMask& piece : local)
+        if (piece.count() >= 2) pieces.push_back(piece);
+}
