@@ -1,0 +1,27 @@
+// Removal of single-occurrence bond kinds.
+#include "calculator/bond_kind_removal.h"
+
+#include "calculator/bond_kind_census.h"
+
+molGraph preprocessWriteback(molGraph& input, std::vector<edgeTriple>& removed) {
+    molGraph result = input;
+    bondKindCensus census;
+    input.writeEdgeList(census);
+    std::vector<edgeTriple> once;
+    for (const auto& entry : census)
+        if (entry.second.first == 1) once.push_back(entry.second.second);
+    // Zeroing the copy at the lower atom is enough: the rebuild re-adds each
+    // bond from its lower atom only.
+    for (const edgeTriple& e : once) result.atoms[e.first].bonds[e.third].order = 0;
+
+    molGraph rebuilt;
+    for (const atom& a : result.atoms) rebuilt.addAtom(a.type);
+    for (size_t j = 0; j < result.atoms.size(); ++j) {
+        for (const bond& b : result.atoms[j].bonds) {
+            if (b.neighbour > static_cast<int16_t>(j) && b.order != 0)
+                rebuilt.addBond(static_cast<int>(j), b.neighbour, lowByteOrder(b.order));
+        }
+    }
+    removed = once;
+    return rebuilt;
+}

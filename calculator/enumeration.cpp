@@ -1,0 +1,143 @@
+// The root enumeration: connected subgraphs grown one bond at a time from
+// single bonds, each canonised once, grown further only while it has a
+// coexisting partner of its class; the growth record becomes the DAG.
+#include "calculator/enumeration.h"
+
+#include <algorithm>
+
+#include "calculator/canonical_ids.h"
+#include "calculator/globals.h"
+#include "calculator/interrupt.h"
+#include "calculator/run_control.h"
+
+void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicate>& next, unsigned long,
+                                            std::unordered_set<edgeMask>& seen, std::vector<dagLevelMap>& dagLevels) {
+    const size_t p = edges.count();
+    for (size_t e = 0; e < univEdgeList.size(); ++e) {
+        if (edges.test(e) || !allowed.test(e)) continue;
+        const int a = univEdgeList[e].first, b = univEdgeList[e].second;
+        if (!atoms.test(a) && !atoms.test(b)) continue;
+        edgeMask m = edges;
+        m.set(e);
+        if (!seen.insert(m).second) continue;
+        initialPotentialDuplicate grown = *this;
+        grown.edges = m;
+        grown.atoms.set(a);
+        grown.atoms.set(b);
+        next.push_back(grown);
+        dagLevels[p][m] = std::make_pair(0, std::vector<edgeMask>());
+        dagLevels[p - 1][edges].second.push_back(m);
+    }
+}
+
+void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, initialDuplicateSet>>& levels,
+                                 bool& limitReached) {
+    std::unordered_set<edgeMask> seen;
+    std::vector<dagLevelMap> dagLevels(2);
+    std::vector<initialPotentialDuplicate> current;
+    const size_t fragmentCount = state.fragments.size();
+
+    for (size_t i = 0; i < fragmentCount; ++i) {
+        for (size_t e = 0; e < univEdgeList.size(); ++e) {
+            if (!state.fragments[i].test(e)) continue;
+            initialPotentialDuplicate seed;
+            seed.edges.set(e);
+            seed.fragment = static_cast<int32_t>(i);
+            seed.atoms.set(univEdgeList[e].first);
+            seed.atoms.set(univEdgeList[e].second);
+            seed.allowed = state.fragments[i];
+            dagLevels[0][seed.edges] = std::make_pair(-1, std::vector<edgeMask>());
+            seed.generateDAG(current, 0, seen, dagLevels);
+        }
+    }
+
+    for (uint64_t s = 2;; ++s) {
+        levels.emplace_back();
+        std::map<int, initialDuplicateSet>& level = levels.back();
+        std::vector<initialPotentialDuplicate> next;
+        for (const initialPotentialDuplicate& q : current) {
+            pollInterrupt();
+            if (timeLimitExceeded()) {
+                interruptFlag = true;
+                return;
+            }
+            if (enumerationLimitExceeded(bitsetHashTable.size(), ENUM_MAX)) {
+                limitReached = true;
+                return;
+            }
+            const int id = canonise(q.edges);
+            auto cls = level.find(id);
+            if (cls == level.end()) {
+                initialDuplicateSet created;
+                created.size = s;
+                created.unionPerFragment.assign(fragmentCount, edgeMask());
+                cls = level.emplace(id, std::move(created)).first;
+            }
+            cls->second.insert(q);
+        }
+        dagLevels.emplace_back();
+
+        bool anyValid = false;
+        for (auto& entry : level) {
+            pollInterrupt();
+            if (timeLimitExceeded()) {
+                interruptFlag = true;
+                return;
+            }
+            initialDuplicateSet& cls = entry.second;
+            if (!cls.isValid()) continue;
+            const size_t n = cls.members.size();
+            std::vector<bool> paired(n, false);
+            for (size_t i = 0; i < n; ++i) {
+                for (size_t j = i + 1; j < n; ++j) {
+                    if (coexist(cls.members[i].fragment, cls.members[i].edges, cls.members[j].fragment,
+                                cls.members[j].edges))
+                        paired[i] = paired[j] = true;
+                }
+                if (paired[i]) cls.members[i].generateDAG(next, 0, seen, dagLevels);
+            }
+            // Cut a level off before canonising candidates that would pass the limit.
+            const long long pending = static_cast<long long>(next.size());
+            if (enumerationLimitExceeded(bitsetHashTable.size(), static_cast<long long>(ENUM_MAX) - pending)) {
+                limitReached = true;
+                return;
+            }
+            anyValid = true;
+        }
+        current = std::move(next);
+        if (!anyValid) {
+            convertDag(dagLevels);
+            return;
+        }
+    }
+}
+
+bool CompareDagNode::operator()(const dagNode& a, const dagNode& b) const {
+    for (int i = MASK_BITS - 1; i >= 0; --i)
+        if (a.mask[i] != b.mask[i]) return b.mask[i];
+    return false;
+}
+
+void convertDag(std::vector<dagLevelMap>& dagLevels) {
+    const size_t L = dagLevels.size();
+    DAG.assign(L, {});
+    std::vector<std::unordered_map<edgeMask, int32_t>> position(L);
+    for (size_t j = 1; j < L; ++j) {
+        int32_t number = 0;
+        for (auto& entry : dagLevels[j]) {
+            const std::pair<int, int>* canonical = canonicalEntry(entry.first);
+            entry.second.first = canonical ? canonical->first : -1;
+            position[j].emplace(entry.first, number++);
+        }
+    }
+    for (size_t j = 0; j + 1 < L; ++j) {
+        DAG[j].reserve(dagLevels[j].size());
+        for (const auto& entry : dagLevels[j]) {
+            dagNode node{entry.first, entry.second.first, {}};
+            node.children.reserve(entry.second.second.size());
+            for (const edgeMask& child : entry.second.second) node.children.push_back(position[j + 1].at(child));
+            DAG[j].push_back(std::move(node));
+        }
+    }
+    std::sort(DAG[0].begin(), DAG[0].end(), CompareDagNode());
+}

@@ -1,0 +1,99 @@
+// Enumeration of duplicated subgraphs: the root enumeration that canonises
+// every candidate and records the subgraph DAG, and the enumeration of later
+// states that walks that DAG without canonising again.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "calculator/molecule_graph.h"
+#include "calculator/search_state.h"
+
+// One occurrence during the root enumeration.
+struct initialPotentialDuplicate {
+    edgeMask edges;    // the occurrence's edges over univEdgeList
+    int32_t fragment;  // host fragment of the state
+    edgeMask atoms;    // atoms touched by edges
+    edgeMask allowed;  // host fragment's edges; growth stays inside
+
+    using dagLevelMap = std::unordered_map<edgeMask, std::pair<int, std::vector<edgeMask>>>;
+    void generateDAG(std::vector<initialPotentialDuplicate>& next, unsigned long, std::unordered_set<edgeMask>& seen,
+                     std::vector<dagLevelMap>& dagLevels);
+};
+using dagLevelMap = initialPotentialDuplicate::dagLevelMap;
+
+// Occurrences of one class at one size, with one union mask per fragment.
+template <typename T>
+struct duplicateSet {
+    uint64_t size = 0;
+    std::vector<edgeMask> unionPerFragment;
+    std::vector<T> members;
+
+    void insert(const T& member) {
+        members.push_back(member);
+        unionPerFragment[member.fragment] |= maskOf(member);
+    }
+    // A class can hold a duplicate pair: members in two fragments, or room
+    // for two disjoint copies in its one fragment.
+    bool isValid() const {
+        int nonEmpty = 0;
+        size_t bonds = 0;
+        for (const edgeMask& u : unionPerFragment)
+            if (u.any()) {
+                ++nonEmpty;
+                bonds = u.count();
+            }
+        return nonEmpty >= 2 || (nonEmpty == 1 && bonds >= 2 * size);
+    }
+
+  private:
+    static const edgeMask& maskOf(const initialPotentialDuplicate& m) { return m.edges; }
+    template <typename U>
+    static const edgeMask& maskOf(const U& m) { return m.mask; }
+};
+
+using initialDuplicateSet = duplicateSet<initialPotentialDuplicate>;
+
+// Node of the subgraph DAG: level k holds subgraphs of k + 1 bonds.
+struct dagNode {
+    edgeMask mask;
+    int32_t id;                     // canonical id; -1 on level 0
+    std::vector<int32_t> children;  // positions in the next level
+};
+
+// Ascending order of masks read as 512-bit unsigned numbers.
+struct CompareDagNode {
+    bool operator()(const dagNode& a, const dagNode& b) const;
+};
+
+// One occurrence in a later state.
+struct potentialDuplicate {
+    edgeMask mask;
+    int32_t node;      // position of its node in its DAG level
+    int32_t fragment;  // host fragment of the state
+};
+
+struct dagDuplicateSet : duplicateSet<potentialDuplicate> {
+    bool unpaired = true;  // no member has a coexisting partner yet
+};
+
+void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, initialDuplicateSet>>& levels,
+                                 bool& limitReached);
+void convertDag(std::vector<dagLevelMap>& dagLevels);
+
+int dagRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, dagDuplicateSet>>& levels,
+                            std::vector<std::vector<edgeMask>>& coverage);
+bool dagDuplicateGenerator(dagDuplicateSet& set, std::map<int, dagDuplicateSet>& next,
+                           std::vector<edgeMask>& coverageLevel, std::vector<edgeMask>& fragments, int maxId,
+                           bool& aboveMaxId, bool noGrow);
+bool dagGenerate(potentialDuplicate& d, std::map<int, dagDuplicateSet>& next, edgeMask& fragment, unsigned long size,
+                 int maxId, unsigned long fragmentCount);
+
+// Two occurrences coexist when they lie in different fragments or share no edge.
+inline bool coexist(int fragmentA, const edgeMask& a, int fragmentB, const edgeMask& b) {
+    return fragmentA != fragmentB || (a & b).none();
+}

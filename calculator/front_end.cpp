@@ -1,0 +1,81 @@
+// Command line and run driver of veltrix.
+#include "calculator/front_end.h"
+
+#include <csignal>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+
+#include "calculator/branch_and_bound.h"
+#include "calculator/globals.h"
+#include "calculator/graph_file_reader.h"
+#include "calculator/interrupt.h"
+#include "calculator/molfile_reader.h"
+#include "calculator/option_table.h"
+
+void owRemoveHydrogens(std::string& value) { removeHydrogens = strictInt(value, "removeHydrogens") != 0; }
+void owDisjointCompensate(std::string& value) {
+    disjointCompensation = strictInt(value, "compensateDisjoint") != 0;
+}
+
+void fillFptrTable() {
+    fptrTable["runTime"] = owTime;
+    fptrTable["enumMax"] = owEnumMax;
+    fptrTable["pathway"] = owPathway;
+    fptrTable["removeHydrogens"] = owRemoveHydrogens;
+    fptrTable["compensateDisjoint"] = owDisjointCompensate;
+}
+
+namespace {
+
+void calculate(const std::string& name, molGraph& molecule, std::ofstream& out) {
+    pollInterrupt();
+    const clock_t begin = clock();
+    out << name << " has assembly index: ";
+    improvedBnB(molecule, out);
+    out << "time to completion: " << static_cast<long long>(clock() - begin) << "\n";
+    out.flush();
+    pollInterrupt();
+}
+
+}  // namespace
+
+void assemblyCalculator(std::string name) {
+    std::cout << "opening " << name << "\n";
+    const std::string molfileName = name + ".mol";
+    std::ifstream molfile(molfileName);
+    if (molfile.is_open()) {
+        std::ofstream out(name + "Out");
+        moleculeName = name + "Pathway";
+        molGraph molecule;
+        molfileParser(molfile, molecule, molfileName);
+        calculate(name, molecule, out);
+        return;
+    }
+    std::ifstream graphFile(name);
+    if (graphFile.is_open()) {
+        std::ofstream out(name + "Out");
+        molGraph molecule;
+        graphio(graphFile, molecule, name);
+        moleculeName = name + "Pathway";
+        calculate(name, molecule, out);
+        return;
+    }
+    std::cout << "No file found\n";
+}
+
+int veltrixMain(int argc, char** argv) {
+    std::signal(SIGINT, signalHandler);
+    if (argc < 2) {
+        std::cout << "no file selected\n";
+        return 0;
+    }
+    const std::string input = argv[1];
+    std::cout << "argv1: " << input << "\n";
+    if (argc > 2) flagParser(argc, argv);
+    if (input == "--help")
+        help();
+    else
+        assemblyCalculator(input);
+    return 0;
+}

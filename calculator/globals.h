@@ -1,0 +1,56 @@
+// Every program-wide variable of veltrix, declared once. Each line says what
+// the variable holds, its value at start, and who writes it. The shared
+// variables (search graph, edge lists, option settings) come from
+// shared_state.h; their definitions are in globals.cpp like the rest.
+#pragma once
+
+#include <bitset>
+#include <csignal>
+#include <ctime>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "calculator/molecule_graph.h"
+#include "calculator/ring_hash.h"
+#include "calculator/enumeration.h"
+#include "calculator/search_state.h"
+#include "calculator/shared_state.h"
+
+// Largest int: the best index before any state has been seen.
+constexpr int NO_INDEX_YET = 2147483647;
+
+// Settings (front_end.cpp's setters write them; flagParser runs once).
+// runTimeMax (-1), ENUM_MAX (50000000) and isPathway (true): shared_state.h.
+extern bool removeHydrogens;       // drop atoms typed "H" from molfiles; false
+extern bool disjointCompensation;  // report index - pieces + 1; false
+
+// Run state.
+extern std::string moleculeName;    // pathway file name; "" until assemblyCalculator finds a file
+extern int minAIfound;              // best index so far, for the interrupt line; -1; set by the search
+extern assemblyPath* minAssemblyPath;  // memo record of the best state; null; set by the search
+extern std::vector<edgeTriple> removedEdges;  // bonds taken out before the search; filled by improvedBnB
+extern clock_t startTime;           // processor clock at the start of improvedBnB; 0
+extern bool interruptFlag;          // time limit exceeded; false; set by the searches, never cleared
+extern long long recursiveCount;    // search steps; 1; raised by every search call
+extern long long assemblyIx;        // states entered in the memo; 0; raised by the memo rule
+extern int totalBonds;              // bonds of the molecule as read; 0; set by improvedBnB
+
+// Graphs of the current calculation (targetMolecule, univEdgeList and
+// originalEdgeList: shared_state.h).
+extern molGraph originalMolecule;   // the molecule as read (after hydrogen removal)
+extern edgeMask allEdges;           // one bit per edge of univEdgeList
+
+// Canonical ids (canonical_ids.cpp); emptied by improvedBnB.
+extern std::unordered_map<edgeMask, std::pair<int, int>> bitsetHashTable;  // mask -> (id, ordinal)
+extern std::unordered_map<graphHash, std::pair<int, int>> graphHashMap;    // class -> (id, mask count)
+
+// Subgraph DAG of the root enumeration; filled once by convertDag.
+extern std::vector<std::vector<dagNode>> DAG;
+
+// Memo of visited states; owns its records until clearPathMap.
+extern std::unordered_set<apWrapper> pathAssemblyMap;
+
+// Option table (shared_state.h) and help text.

@@ -1,0 +1,16 @@
+// Reader of V2000 molfiles for veltrix, with optional hydrogen removal.
+#pragma once
+
+#include <fstream>
+#include <string>
+
+#include "calculator/molecule_graph.h"
+
+// Returns the title line. A file that does not fit its own counts, or whose
+// numbers do not parse, is refused with a message naming `sourceName` and
+// the line.
+std::string molfileParser(std::ifstream& file, molGraph& graph, const std::string& sourceName = "molfile");
+
+// A fixed-column field of a molfile line: characters [offset, offset + 3).
+// Leading blanks and a sign, then digits; anything else is refused.
+int molfileField(const std::string& line, size_t offset, const std::string& sourceName, int lineNo);

@@ -1,0 +1,118 @@
+// Writing the pathway file from the chain of memo records that ends at the
+// best state found.
+#include "calculator/pathway_writer.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "calculator/globals.h"
+#include "calculator/mask_printing.h"
+
+namespace {
+
+template <typename Items, typename Print>
+void printSeparated(const Items& items, std::ostream& out, Print print) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) out << ",";
+        print(items[i]);
+    }
+}
+
+// The four lines of a graph section, over the given atoms and edges.
+void printGraphSection(const std::vector<int>& atoms, const std::vector<edgeTriple>& edges, molGraph& graph,
+                       std::ostream& out) {
+    out << "\"Vertices\": [";
+    printSeparated(atoms, out, [&](int a) { out << a; });
+    out << "],\n\"Edges\": [";
+    printSeparated(edges, out, [&](const edgeTriple& e) { out << "[" << e.first << "," << e.second << "]"; });
+    out << "],\n\"VertexColours\": [";
+    printSeparated(atoms, out, [&](int a) { out << "\"" << graph.atoms[a].type << "\""; });
+    out << "],\n\"EdgeColours\": [";
+    printSeparated(edges, out,
+                   [&](const edgeTriple& e) { out << bondOrderWord(graph.atoms[e.first].bonds[e.third].order); });
+    out << "]\n";
+}
+
+}  // namespace
+
+std::string bondOrderWord(int16_t order) {
+    switch (static_cast<uint16_t>(order)) {
+        case 0: return "error";
+        case 1: return "\"single\"";
+        case 2: return "\"double\"";
+        case 3: return "\"triple\"";
+        case 4: return "\"quadruple\"";
+        case 5: return "\"quintuple\"";
+        default: return "\"" + std::to_string(order) + "\"";
+    }
+}
+
+void printOriginalGraph(std::ostream& out) {
+    std::vector<int> atoms(originalMolecule.atoms.size());
+    for (size_t i = 0; i < atoms.size(); ++i) atoms[i] = static_cast<int>(i);
+    printGraphSection(atoms, originalEdgeList, originalMolecule, out);
+}
+
+void printRemnantGraph(edgeMask mask, std::ostream& out) {
+    const edgeMask remnant = mask ^ allEdges;
+    std::vector<edgeTriple> edges;
+    std::vector<bool> touched(targetMolecule.atoms.size(), false);
+    for (size_t k = 0; k < univEdgeList.size() && k < static_cast<size_t>(MASK_BITS); ++k) {
+        if (!remnant.test(k)) continue;
+        edges.push_back(univEdgeList[k]);
+        touched[univEdgeList[k].first] = touched[univEdgeList[k].second] = true;
+    }
+    std::vector<int> atoms;
+    for (size_t a = 0; a < touched.size(); ++a)
+        if (touched[a]) atoms.push_back(static_cast<int>(a));
+    printGraphSection(atoms, edges, targetMolecule, out);
+}
+
+void recoverPathway2(std::vector<edgeTriple>& removed) {
+    std::vector<const assemblyPath*> chain;
+    for (const assemblyPath* p = minAssemblyPath; p; p = p->parent) chain.push_back(p);
+    std::reverse(chain.begin(), chain.end());
+
+    std::vector<std::vector<edgeMask>> table(graphHashMap.size());
+    for (const auto& cls : graphHashMap)
+        if (cls.second.first >= 0 && static_cast<size_t>(cls.second.first) < table.size())
+            table[cls.second.first].resize(cls.second.second + 1);
+    for (const auto& entry : bitsetHashTable) {
+        const int id = entry.second.first, ordinal = entry.second.second;
+        if (id >= 0 && static_cast<size_t>(id) < table.size() && ordinal >= 0 &&
+            static_cast<size_t>(ordinal) < table[id].size())
+            table[id][ordinal] = entry.first;
+    }
+    // A step whose id or ordinal is unknown is written as an empty mask.
+    auto lookup = [&](int id, uint32_t ordinal) {
+        if (id < 0 || static_cast<size_t>(id) >= table.size() || ordinal >= table[id].size()) return edgeMask();
+        return table[id][ordinal];
+    };
+
+    std::vector<std::pair<edgeMask, edgeMask>> steps;
+    edgeMask removedUnion;
+    for (size_t i = 1; i < chain.size(); ++i) {
+        const int id = chain[i]->key.empty() ? -1 : chain[i]->key[0];
+        steps.emplace_back(lookup(id, chain[i]->left), lookup(id, chain[i]->right));
+        removedUnion |= steps.back().second;
+    }
+
+    std::ofstream file(moleculeName);
+    if (!file.is_open()) return;
+    file << "{\n\"file_graph\":[\n{\n";
+    printOriginalGraph(file);
+    file << "}\n],\n\"remnant\":[\n{\n";
+    printRemnantGraph(removedUnion, file);
+    file << "}\n],\n\"duplicates\":[\n";
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (i) file << ",\n";
+        file << "{\"Left\":";
+        printMaskAsEdgeList(steps[i].first, file);
+        file << ",\"Right\":";
+        printMaskAsEdgeList(steps[i].second, file);
+        file << "}";
+    }
+    file << "\n],\n\"removed_edges\":[";
+    printSeparated(removed, file, [&](const edgeTriple& e) { file << "[" << e.first << "," << e.second << "]"; });
+    file << "]\n}\n";
+}

@@ -1,0 +1,17 @@
+// The pathway file of veltrix: the input graph, the remnant, the duplication
+// steps of the best pathway in the order applied, and the bonds taken out
+// before the search.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "calculator/molecule_graph.h"
+
+void recoverPathway2(std::vector<edgeTriple>& removed);
+void printOriginalGraph(std::ostream& out);
+void printRemnantGraph(edgeMask mask, std::ostream& out);
+// The word for a bond order; an order without a word is written as its
+// number in quotes so the file stays well-formed.
+std::string bondOrderWord(int16_t order);
