@@ -1,0 +1,255 @@
+// The fragment DAG and the level-wise enumerations of duplicated subgraphs.
+//
+// `dag` level k maps the mask of a connected subgraph of k + 1 bonds to its
+// canonical id and the masks one bond larger that were first grown from it.
+// Only the first level's enumeration (initialRecEnum) builds it; because the
+// growth shares one seen-set, every subgraph hangs under exactly one parent,
+// and following child lists from the single edges of a fragment reaches every
+// recorded subgraph inside that fragment. Later states (dagRecEnum2) read ids
+// from the nodes instead of canonising, which is what makes them cheap.
+//
+// Canonical ids are handed out in order of first sight and smaller subgraphs
+// are canonised first; dagRecEnum2 relies on this to consider only subgraphs
+// whose id does not exceed that of the state's newest duplicate (fragment 0).
+#include "suite/core/fragment_dag.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "suite/core/canonical_ids.h"
+#include "suite/core/globals.h"
+#include "suite/core/search_limits.h"
+
+namespace {
+
+// Levels `dag` has right after seeding: single edges and two-bond subgraphs.
+constexpr size_t SEEDED_DAG_LEVELS = 2;
+// Id of a single-edge node; never read, single edges are not canonised.
+constexpr int SINGLE_EDGE_ID = -1;
+
+template <typename Occurrence>
+bool coexist(const Occurrence& a, const Occurrence& b) {
+    return a.fragment != b.fragment || (a.edges & b.edges).none();
+}
+
+// Distinct subgraphs held by the id tables, for the enumeration limit.
+uint64_t largestIdTable() {
+    uint64_t plain = lightMaskHash.size();
+    uint64_t print = lightMaskHashPrint.size();
+    return plain > print ? plain : print;
+}
+
+// A limit of `allowance` more distinct subgraphs is passed once either id
+// table holds more. The arithmetic is 64-bit so that no subtraction
+// overflows; a negative allowance (a negative ENUM_MAX, or more pending
+// occurrences than ENUM_MAX) never stops the enumeration.
+bool beyondEnumLimit(int64_t allowance) {
+    if (allowance < 0) return false;
+    return static_cast<uint64_t>(allowance) < largestIdTable();
+}
+
+edgeMask singleEdge(size_t i) {
+    edgeMask m;
+    m.set(i);
+    return m;
+}
+
+int storedId(const edgeMask& mask, bool print) {
+    if (print) {
+        auto it = lightMaskHashPrint.find(mask);
+        return it == lightMaskHashPrint.end() ? 0 : it->second.first;
+    }
+    auto it = lightMaskHash.find(mask);
+    return it == lightMaskHash.end() ? 0 : it->second;
+}
+
+void purge(bool print) {
+    if (dag.size() > 1) {
+        for (size_t k = 0; k + 1 < dag.size(); ++k) {
+            auto& upper = dag[k + 1];
+            for (auto& [mask, node] : dag[k]) {
+                std::vector<edgeMask> kept;
+                kept.reserve(node.second.size());
+                for (const edgeMask& child : node.second)
+                    if (upper.count(child)) kept.push_back(child);
+                node.second.swap(kept);
+                if (k >= 1) node.first = storedId(mask, print);
+            }
+        }
+    }
+    // With a single level, level 0 is also the last and takes ids too.
+    for (auto& [mask, node] : dag.back()) node.first = storedId(mask, print);
+}
+
+}  // namespace
+
+void purgeDag() {
+    if (!dag.empty()) purge(false);
+}
+
+void purgeDagPrint() {
+    if (!dag.empty()) purge(true);
+}
+
+void initialRecEnum(lightAssemblyState& state, std::vector<std::map<int, lightSet>>& levels, bool print,
+                    bool& limitReached) {
+    std::vector<lightMatching> cur;
+    maskSet seen;
+    dag.resize(SEEDED_DAG_LEVELS);
+
+    const size_t edgeCount = std::min(univEdgeList.size(), static_cast<size_t>(MASK_BITS));
+    for (size_t f = 0; f < state.fragments.size(); ++f) {
+        for (size_t i = 0; i < edgeCount; ++i) {
+            if (!state.fragments[f].test(i)) continue;
+            lightMatching seed;
+            seed.edges = singleEdge(i);
+            seed.atoms.set(univEdgeList[i].first);
+            seed.atoms.set(univEdgeList[i].second);
+            seed.allowed = state.fragments[f];
+            seed.fragment = f;
+            seed.cyclic = false;
+            dag[0][seed.edges] = {SINGLE_EDGE_ID, {}};
+            seed.generateTopo(cur, 0, seen);
+        }
+    }
+
+    const size_t fragmentCount = state.fragments.size();
+    for (unsigned long s = 2;; ++s) {
+        levels.emplace_back();
+        auto& level = levels.back();
+        std::vector<lightMatching> next;
+
+        for (lightMatching& m : cur) {
+            if (timeLimitReached()) return;
+            if (beyondEnumLimit(static_cast<int64_t>(ENUM_MAX))) {
+                limitReached = true;
+                return;
+            }
+            int id = print ? canonisePrint(m.edges) : canonise(m.edges);
+            auto it = level.find(id);
+            if (it == level.end()) it = level.emplace(id, lightSet(s, fragmentCount)).first;
+            it->second.insert(m);
+        }
+
+        dag.emplace_back();
+        bool anyValid = false;
+        for (auto& [id, set] : level) {
+            if (timeLimitReached()) return;
+            if (!set.isValid()) continue;
+            anyValid = true;
+            // An occurrence is grown at its own turn exactly when some member
+            // of its set can coexist with it; later members may already have
+            // been flagged by an earlier one.
+            std::vector<bool> flagged(set.members.size(), false);
+            for (size_t a = 0; a < set.members.size(); ++a) {
+                for (size_t b = a + 1; b < set.members.size(); ++b) {
+                    if (coexist(set.members[a], set.members[b])) flagged[a] = flagged[b] = true;
+                }
+                if (flagged[a]) set.members[a].generateTopo(next, 0, seen);
+            }
+            // Occurrences still waiting to be canonised count against the
+            // limit too, so it is met before they are.
+            if (beyondEnumLimit(static_cast<int64_t>(ENUM_MAX) - static_cast<int64_t>(next.size()))) {
+                limitReached = true;
+                return;
+            }
+        }
+
+        if (!anyValid) break;
+        cur.swap(next);
+    }
+    if (print)
+        purgeDagPrint();
+    else
+        purgeDag();
+}
+
+int dagRecEnum2(lightAssemblyState& state, std::vector<std::map<int, topoSet>>& levels, bool print,
+                std::vector<std::vector<edgeMask>>& coverage) {
+    const size_t fragmentCount = state.fragments.size();
+    int id0 = NO_CANONICAL_ID;
+    if (fragmentCount > 0) {
+        if (print) {
+            auto it = lightMaskHashPrint.find(state.fragments[0]);
+            if (it != lightMaskHashPrint.end()) id0 = it->second.first;
+        } else {
+            auto it = lightMaskHash.find(state.fragments[0]);
+            if (it != lightMaskHash.end()) id0 = it->second;
+        }
+    }
+
+    std::vector<topoMatching> cur;
+    maskSet seen;
+    const size_t edgeCount = std::min(univEdgeList.size(), static_cast<size_t>(MASK_BITS));
+    if (dag.size() >= SEEDED_DAG_LEVELS) {
+        for (size_t f = 0; f < fragmentCount; ++f) {
+            const edgeMask& host = state.fragments[f];
+            for (size_t i = 0; i < edgeCount; ++i) {
+                if (!host.test(i)) continue;
+                auto node = dag[0].find(singleEdge(i));
+                if (node == dag[0].end()) continue;
+                for (const edgeMask& c : node->second.second) {
+                    if ((c & ~host).any() || seen.count(c)) continue;
+                    seen.insert(c);
+                    auto child = dag[1].find(c);
+                    topoMatching t;
+                    t.edges = c;
+                    t.id = child == dag[1].end() ? 0 : child->second.first;
+                    t.fragment = static_cast<int32_t>(f);
+                    cur.push_back(t);
+                }
+            }
+        }
+    }
+
+    int s = 2;
+    bool stop = false;
+    for (;; ++s) {
+        std::vector<edgeMask> levelCov(fragmentCount);
+        levels.emplace_back();
+        auto& level = levels.back();
+        std::vector<topoMatching> next;
+
+        for (topoMatching& m : cur) {
+            if (timeLimitReached()) return 0;
+            // Ids grow with first sight; a larger id than fragment 0's means
+            // this and every larger size lies beyond what the state may take.
+            if (m.id > id0) {
+                stop = true;
+                continue;
+            }
+            auto it = level.find(m.id);
+            if (it == level.end()) it = level.emplace(m.id, topoSet(s, fragmentCount)).first;
+            it->second.insert(m);
+        }
+
+        bool anyValid = false;
+        for (auto& [id, set] : level) {
+            if (timeLimitReached()) return 0;
+            if (!set.isValid()) continue;
+            anyValid = true;
+            if (!stop) {
+                set.matchListMemSaver(next, levelCov, seen, state.fragments);
+                continue;
+            }
+            for (size_t a = 0; a < set.members.size(); ++a) {
+                for (size_t b = a + 1; b < set.members.size(); ++b) {
+                    const topoMatching& ma = set.members[a];
+                    const topoMatching& mb = set.members[b];
+                    if (!coexist(ma, mb)) continue;
+                    levelCov[ma.fragment] |= ma.edges;
+                    levelCov[mb.fragment] |= mb.edges;
+                }
+            }
+        }
+        coverage.push_back(levelCov);
+
+        if (!anyValid || stop) break;
+        cur.swap(next);
+    }
+
+    // Bonds in no two-bond occurrence with a coexisting partner can take
+    // part in no duplicate of this state or its descendants.
+    for (size_t k = 0; k < fragmentCount; ++k) state.fragments[k] &= coverage[0][k];
+    return s;
+}

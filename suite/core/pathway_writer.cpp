@@ -1,0 +1,199 @@
+// The graph pathway file of veltrix-suite.
+//
+// The best record (minAssemblyPath) and its parent links name the duplicate
+// steps from the root; each record keeps only the class id of its kept copy
+// (key[0]) and the positions of both copies within that class, so the masks
+// are rebuilt from the pathway id tables: class id -> position -> mask.
+// The file lists the input graph, the remnant (the search graph less every
+// removed copy), the steps in the order they were applied and the bonds
+// taken out before the search.
+#include "suite/core/pathway_writer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "calculator/mask_printing.h"
+#include "suite/core/globals.h"
+
+namespace {
+
+// Class ids index the mask table directly, or by magnitude for the runs
+// whose new ids are negative.
+enum class idIndexing { positive, magnitude };
+
+using maskTable = std::vector<std::vector<edgeMask>>;
+
+long long tableIndex(int id, idIndexing indexing) {
+    long long index = id;
+    if (indexing == idIndexing::magnitude && index < 0) index = -index;
+    return index;
+}
+
+maskTable buildMaskTable(idIndexing indexing) {
+    // Slot 0 stays empty: ids count from 1.
+    maskTable table(lightKeyPrint.size() + 1);
+    for (const auto& [key, entry] : lightKeyPrint) {
+        long long slot = tableIndex(entry.first, indexing);
+        if (slot > 0 && slot < static_cast<long long>(table.size()) && entry.second >= 0)
+            table[slot].resize(static_cast<size_t>(entry.second) + 1);
+    }
+    for (const auto& [mask, entry] : lightMaskHashPrint) {
+        long long slot = tableIndex(entry.first, indexing);
+        if (slot < 0 || slot >= static_cast<long long>(table.size())) continue;
+        if (entry.second < 0 || static_cast<size_t>(entry.second) >= table[slot].size()) continue;
+        table[slot][entry.second] = mask;
+    }
+    return table;
+}
+
+// A position outside the tables (a record that no id table backs) reads as
+// the empty mask rather than outside the vectors.
+edgeMask maskAt(const maskTable& table, long long slot, uint64_t position) {
+    if (slot < 0 || slot >= static_cast<long long>(table.size())) return edgeMask();
+    if (position >= table[slot].size()) return edgeMask();
+    return table[slot][position];
+}
+
+// Records from the root to the best one. The walk is capped by the number of
+// records, so a damaged parent link can never loop.
+std::vector<assemblyPath*> bestChain() {
+    std::vector<assemblyPath*> chain;
+    for (assemblyPath* r = minAssemblyPath; r && chain.size() <= pathAssemblyMap.size(); r = r->parent)
+        chain.push_back(r);
+    return std::vector<assemblyPath*>(chain.rbegin(), chain.rend());
+}
+
+std::string quotedNumber(int order) { return "\"" + std::to_string(order) + "\""; }
+
+// The input graph names only the orders of plain bonds; anything else, an
+// aromatic 4 included, is written as its number.
+std::string originalOrderWord(int16_t order) {
+    switch (order) {
+        case 0: return "error";
+        case 1: return "\"single\"";
+        case 2: return "\"double\"";
+        case 3: return "\"triple\"";
+        default: return quotedNumber(order);
+    }
+}
+
+std::string remnantOrderWord(int16_t order) {
+    switch (order) {
+        case 0: return "error";
+        case 1: return "\"single\"";
+        case 2: return "\"double\"";
+        case 3: return "\"triple\"";
+        case 4: return "\"quadruple\"";
+        case 5: return "\"quintuple\"";
+        default: return quotedNumber(order);
+    }
+}
+
+int16_t orderOf(const molGraph& g, const edgeTriple& e) {
+    if (e.first < 0 || static_cast<size_t>(e.first) >= g.atoms.size()) return 0;
+    const auto& bonds = g.atoms[e.first].bonds;
+    if (e.third < 0 || static_cast<size_t>(e.third) >= bonds.size()) return 0;
+    return bonds[e.third].order;
+}
+
+void writePathway(idIndexing indexing, std::vector<edgeTriple>& removed) {
+    std::vector<assemblyPath*> chain = bestChain();
+    maskTable table = buildMaskTable(indexing);
+
+    std::vector<std::vector<edgeMask>> steps;
+    edgeMask removedUnion;
+    // The root record stands for no step.
+    for (size_t i = 1; i < chain.size(); ++i) {
+        const assemblyPath* r = chain[i];
+        long long slot = r->key.empty() ? -1 : tableIndex(r->key[0], indexing);
+        edgeMask left = maskAt(table, slot, r->left);
+        edgeMask right = maskAt(table, slot, r->right);
+        steps.push_back({left, right});
+        removedUnion |= right;
+    }
+
+    std::ofstream out(moleculeName);
+    if (!out) return;
+    out << "{\n";
+    out << "\"file_graph\":[\n" << "{\n";
+    printOriginalGraph(out);
+    out << "}\n" << "],\n";
+    out << "\"remnant\":[\n" << "{\n";
+    printRemnantGraph(removedUnion, out);
+    out << "}\n" << "],\n";
+    out << "\"duplicates\":[\n";
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (i) out << ",\n";
+        printMatching(steps[i], out);
+    }
+    out << "\n],\n";
+    out << "\"removed_edges\":[";
+    for (size_t i = 0; i < removed.size(); ++i) {
+        if (i) out << ",";
+        out << "[" << removed[i].first << "," << removed[i].second << "]";
+    }
+    out << "]\n";
+    out << "}\n";
+}
+
+}  // namespace
+
+void recoverPathway2(std::vector<edgeTriple>& removed) { writePathway(idIndexing::positive, removed); }
+
+void recoverPathwayNegative(std::vector<edgeTriple>& removed) { writePathway(idIndexing::magnitude, removed); }
+
+void printOriginalGraph(std::ostream& out) {
+    out << "\"Vertices\": [";
+    for (size_t a = 0; a < originalMolecule.atoms.size(); ++a) out << (a ? "," : "") << a;
+    out << "],\n";
+    out << "\"Edges\": ";
+    printMaskAsEdgeList(out);
+    out << ",\n";
+    out << "\"VertexColours\": [";
+    for (size_t a = 0; a < originalMolecule.atoms.size(); ++a)
+        out << (a ? "," : "") << "\"" << originalMolecule.atoms[a].type << "\"";
+    out << "],\n";
+    out << "\"EdgeColours\": [";
+    for (size_t k = 0; k < originalEdgeList.size(); ++k)
+        out << (k ? "," : "") << originalOrderWord(orderOf(originalMolecule, originalEdgeList[k]));
+    out << "]\n";
+}
+
+void printRemnantGraph(edgeMask mask, std::ostream& out) {
+    const edgeMask remnant = mask ^ allEdges;
+    const size_t edgeCount = std::min(univEdgeList.size(), static_cast<size_t>(MASK_BITS));
+    // Atoms numbered beyond the atom set are left out of the vertex lists.
+    edgeMask atomSet;
+    for (size_t k = 0; k < edgeCount; ++k) {
+        if (!remnant.test(k)) continue;
+        for (int a : {static_cast<int>(univEdgeList[k].first), static_cast<int>(univEdgeList[k].second)})
+            if (a >= 0 && a < MASK_BITS) atomSet.set(a);
+    }
+    std::vector<int> atomsListed;
+    for (int a = 0; a < MASK_BITS; ++a)
+        if (atomSet.test(a)) atomsListed.push_back(a);
+
+    out << "\"Vertices\": [";
+    for (size_t i = 0; i < atomsListed.size(); ++i) out << (i ? "," : "") << atomsListed[i];
+    out << "],\n";
+    out << "\"Edges\": ";
+    printMaskAsEdgeList(remnant, out);
+    out << ",\n";
+    out << "\"VertexColours\": [";
+    for (size_t i = 0; i < atomsListed.size(); ++i) {
+        const int a = atomsListed[i];
+        const std::string type = static_cast<size_t>(a) < targetMolecule.atoms.size() ? targetMolecule.atoms[a].type : "";
+        out << (i ? "," : "") << "\"" << type << "\"";
+    }
+    out << "],\n";
+    out << "\"EdgeColours\": [";
+    bool first = true;
+    for (size_t k = 0; k < edgeCount; ++k) {
+        if (!remnant.test(k)) continue;
+        out << (first ? "" : ",") << remnantOrderWord(orderOf(targetMolecule, univEdgeList[k]));
+        first = false;
+    }
+    out << "]\n";
+}

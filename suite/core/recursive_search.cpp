@@ -1,0 +1,286 @@
+// Graph algorithm 0, the exact recursive search.
+//
+// A child is made by taking one duplicate pair out of a state; it is pursued
+// only when its index minus an upper bound on the bonds it can still save is
+// strictly below the best index, and the memo expands a state again only when
+// it is reached with strictly more savings. Bounds are tested before a memo
+// key is built, so a pruned child costs one fragmenting and one bound.
+//
+// The plain search and its pathway-recording twin differ only in the id
+// tables, the fragmenting call and the memo; one template body serves both.
+#include "suite/core/recursive_search.h"
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calculator/fatal.h"
+#include "suite/core/canonical_ids.h"
+#include "suite/core/fragment_dag.h"
+#include "suite/core/globals.h"
+#include "suite/core/pathway_writer.h"
+#include "suite/core/preprocessing.h"
+#include "suite/core/search_limits.h"
+#include "suite/core/search_state.h"
+#include "suite/core/state_bounds.h"
+
+namespace {
+
+const char* const ENUM_LIMIT_NOTICE = "Subgraph enumeration limit reached\n";
+// The graph entries name the pathway file by the input name and this suffix.
+const std::string PATHWAY_SUFFIX = "Pathway";
+
+// The input name, for messages: the pathway file name without its suffix.
+std::string inputName() {
+    const std::string& name = moleculeName;
+    if (name.size() >= PATHWAY_SUFFIX.size() &&
+        name.compare(name.size() - PATHWAY_SUFFIX.size(), PATHWAY_SUFFIX.size(), PATHWAY_SUFFIX) == 0)
+        return name.substr(0, name.size() - PATHWAY_SUFFIX.size());
+    return name;
+}
+
+template <bool Print>
+void fragmentChild(lightAssemblyState& state, lightPairMatching& pair, lightAssemblyState& child) {
+    if (Print)
+        lightFragmentPrint(state, pair, child, false);
+    else
+        lightFragment(state, pair, child, false);
+}
+
+template <bool Print>
+bool admit(lightAssemblyState& parent, lightAssemblyState& child, const lightPairMatching& pair) {
+    if (Print) return admitChildPrint(parent, child, pair);
+    return admitChild(child);
+}
+
+template <bool Print>
+void laterLevel(lightAssemblyState& state, int& best);
+
+// A fresh child of `state` made by `pair`, with its savings.
+template <bool Print>
+lightAssemblyState makeChild(lightAssemblyState& state, lightPairMatching& pair) {
+    lightAssemblyState child;
+    fragmentChild<Print>(state, pair, child);
+    child.savings = state.savings + pair.size - 1;
+    return child;
+}
+
+template <bool Print>
+void firstLevel(lightAssemblyState& state, int& best, std::ostream& result) {
+    if (!searchStepPrologue(state, best)) return;
+    std::vector<std::map<int, lightSet>> levels;
+    bool limitReached = false;
+    initialRecEnum(state, levels, Print, limitReached);
+    if (limitReached) {
+        std::cout << ENUM_LIMIT_NOTICE;
+        result << ENUM_LIMIT_NOTICE;
+        return;
+    }
+    if (interruptFlag || levels.empty()) return;
+
+    // Largest subgraphs first: they save the most and tighten best early.
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+        for (auto& [id, set] : *level) {
+            if (set.members.size() < 2) continue;
+            std::vector<lightPairMatching> pairs;
+            set.matchList(pairs);
+            for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
+                lightAssemblyState child = makeChild<Print>(state, *pair);
+                if (!mayImprove(child, child.maxDupBonds(), best)) continue;
+                if (admit<Print>(state, child, *pair)) laterLevel<Print>(child, best);
+            }
+        }
+    }
+}
+
+template <bool Print>
+void laterLevel(lightAssemblyState& state, int& best) {
+    if (!searchStepPrologue(state, best)) return;
+    std::vector<std::map<int, topoSet>> levels;
+    std::vector<std::vector<edgeMask>> coverage;
+    const int lastSize = dagRecEnum2(state, levels, Print, coverage);
+    if (levels.empty() || interruptFlag) return;
+
+    // Size table and its running maximum, shared by every set of this call.
+    std::vector<int> sizeBound;
+    std::vector<std::vector<int>> work;
+    state.maxDupBonds(sizeBound, lastSize, coverage, work);
+    std::vector<int> upTo(sizeBound.size());
+    for (size_t i = 0; i < sizeBound.size(); ++i) upTo[i] = i == 0 ? sizeBound[0] : std::max(upTo[i - 1], sizeBound[i]);
+
+    std::vector<int> bonds;
+    bonds.reserve(state.fragments.size());
+    for (const edgeMask& f : state.fragments) bonds.push_back(static_cast<int>(f.count()));
+
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+        // Accumulated over the valid sets of this level taken so far.
+        std::vector<edgeMask> covered(state.fragments.size());
+        edgeMask running;
+        for (auto& [id, set] : *level) {
+            if (!set.isValid()) continue;
+            edgeMask total;
+            for (size_t k = 0; k < set.unionPerFragment.size(); ++k) {
+                total |= set.unionPerFragment[k];
+                if (k < covered.size()) covered[k] |= set.unionPerFragment[k];
+            }
+            running |= total;
+
+            const int s = static_cast<int>(set.size);
+            const int u = state.maxDupBonds(bonds, s, covered);
+            int v = NO_INDEX_FOUND;  // no size-table entry: no pruning from it
+            if (s >= 2 && static_cast<size_t>(s - 2) < upTo.size()) {
+                v = upTo[s - 2] - 1;
+                if (s > 2) v = std::max(v, upTo[s - 3]);
+            }
+            if (!mayImprove(state, std::max(u, v), best) || set.members.size() < 2) continue;
+
+            std::vector<lightPairMatching> pairs;
+            set.matchList(pairs);
+            for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
+                lightAssemblyState child = makeChild<Print>(state, *pair);
+                int cut = truncateMax2(child, total, running);
+                // j stops one below the pair's size: the copy itself is built.
+                if (pair->size > 2) cut = std::max(cut, child.maxDupBonds(pair->size - 1));
+                if (!mayImprove(child, cut, best)) continue;
+                if (admit<Print>(state, child, *pair)) laterLevel<Print>(child, best);
+            }
+        }
+    }
+}
+
+// Program-wide search data for one molecule; `recording` selects the
+// pathway tables and the preprocessing that lists the removed bonds.
+void prepareSearch(molGraph& input, bool recording) {
+    startTime = std::clock();
+    if (recording) {
+        clearPathMap();
+        lightAssemblyMap.clear();
+        lightMaskHashPrint.clear();
+        lightKeyPrint.clear();
+    } else {
+        lightMaskHash.clear();
+        lightKey.clear();
+        lightAssemblyMap.clear();
+    }
+    dag.clear();
+    totalBonds = input.bondCount;
+    originalEdgeList = input.writeEdgeList();
+    originalMolecule = input;
+    targetMolecule = recording ? preprocessWriteback(input, removedEdges) : preprocess(input);
+    univEdgeList = targetMolecule.writeEdgeList();
+    // Edges or atoms beyond the masks would be dropped silently and give a
+    // wrong index, so such a molecule is refused before anything is searched.
+    checkMaskCapacity(univEdgeList, inputName());
+    allEdges.reset();
+    for (size_t i = 0; i < univEdgeList.size() && i < static_cast<size_t>(MASK_BITS); ++i) allEdges.set(i);
+}
+
+lightAssemblyState rootState() {
+    lightAssemblyState root;
+    root.fragments.push_back(allEdges);
+    return root;
+}
+
+}  // namespace
+
+bool searchStepPrologue(lightAssemblyState& state, int& best) {
+    ++recursiveCount;
+    if (timeLimitReached()) return false;
+    const int index = totalBonds - 1 - state.savings;
+    if (index < best) {
+        best = index;
+        minAIfound = index;
+        minAssemblyPath = state.path;
+        std::cout << "time: " << (std::clock() - startTime) << " min AI found so far: " << best << "\n";
+    }
+    // The option setter refuses 0; the test stays safe should it ever pass.
+    if (DISCHARGE_FREQUENCY != 0 && recursiveCount % DISCHARGE_FREQUENCY == 0) {
+        std::cout << "Discharging hash table...\n";
+        dischargeMap();
+    }
+    return true;
+}
+
+bool mayImprove(const lightAssemblyState& child, int bound, int best) {
+    // In 64 bits, so that a bound of NO_INDEX_FOUND means "no pruning".
+    return static_cast<long long>(totalBonds) - 1 - child.savings - bound < best;
+}
+
+bool admitChild(lightAssemblyState& child) {
+    std::vector<int> key = child.hashf2();
+    auto known = lightAssemblyMap.find(key);
+    if (known != lightAssemblyMap.end() && known->second >= child.savings) return false;
+    child.ix = ++assemblyIx;
+    lightAssemblyMap[key] = child.savings;
+    return true;
+}
+
+namespace {
+uint32_t positionInClass(const edgeMask& mask) {
+    auto it = lightMaskHashPrint.find(mask);
+    return it == lightMaskHashPrint.end() ? 0 : static_cast<uint32_t>(it->second.second);
+}
+}  // namespace
+
+bool admitChildPrint(lightAssemblyState& parent, lightAssemblyState& child, const lightPairMatching& pair) {
+    auto record = std::make_unique<assemblyPath>();
+    record->parent = parent.path;
+    record->key = child.hashfPrint();
+    auto known = pathAssemblyMap.find(apWrapper{record.get()});
+    if (known == pathAssemblyMap.end()) {
+        child.ix = ++assemblyIx;
+        record->savings = child.savings;
+        record->left = positionInClass(pair.left);
+        record->right = positionInClass(pair.right);
+        child.path = record.get();
+        pathAssemblyMap.insert(apWrapper{record.release()});
+        return true;
+    }
+    assemblyPath* stored = known->path;
+    if (stored->savings >= child.savings) return false;
+    // The stored record always describes the best route seen into its state.
+    child.path = stored;
+    child.ix = ++assemblyIx;
+    stored->savings = child.savings;
+    stored->left = positionInClass(pair.left);
+    stored->right = positionInClass(pair.right);
+    stored->parent = parent.path;
+    return true;
+}
+
+void initialRecAssembly(lightAssemblyState& state, int& best, std::ostream& result) {
+    firstLevel<false>(state, best, result);
+}
+
+void initialRecAssemblyPrint(lightAssemblyState& state, int& best, std::ostream& result) {
+    firstLevel<true>(state, best, result);
+}
+
+void dagRecAssembly3(lightAssemblyState& state, int& best) { laterLevel<false>(state, best); }
+
+void dagRecAssemblyPrint(lightAssemblyState& state, int& best) { laterLevel<true>(state, best); }
+
+void dagRecursive(molGraph& input, std::ostream& result) {
+    prepareSearch(input, false);
+    lightAssemblyState root = rootState();
+    lightAssemblyMap[root.hashf2()] = 0;
+    int best = NO_INDEX_FOUND;
+    initialRecAssembly(root, best, result);
+    result << best << "\n";
+}
+
+void dagRecursivePrint(molGraph& input, std::ostream& result) {
+    prepareSearch(input, true);
+    lightAssemblyState root = rootState();
+    auto record = std::make_unique<assemblyPath>();
+    record->key = root.hashfPrint();
+    root.path = record.get();
+    pathAssemblyMap.insert(apWrapper{record.release()});
+    int best = NO_INDEX_FOUND;
+    initialRecAssemblyPrint(root, best, result);
+    recoverPathway2(removedEdges);
+    result << best << "\n";
+}

@@ -1,0 +1,53 @@
+// Graph algorithm 0: the exact recursive search for the assembly index of a
+// molecule, and the step rules it shares with the other graph searches.
+//
+// The search is a depth-first branch and bound over lightAssemblyState
+// values. The first level enumerates the whole search graph (and builds the
+// fragment DAG); every later level enumerates its state from that DAG. Each
+// function exists as a plain form and a pathway-recording twin (suffix Print)
+// that share one body, so both visit the same states in the same order.
+#pragma once
+
+#include <ostream>
+
+#include "calculator/molecule_graph.h"
+#include "suite/core/core_types.h"
+
+// The best index before any state has been seen (the largest int); written
+// as the result when the time limit is exceeded at the very first step.
+constexpr int NO_INDEX_FOUND = 2147483647;
+
+// Drivers: set up the program-wide search data from `input`, run the search
+// and write the index and "\n" to `result`; the recording twin also writes
+// the pathway file.
+void dagRecursive(molGraph& input, std::ostream& result);
+void dagRecursivePrint(molGraph& input, std::ostream& result);
+
+// First level: the root state; `result` only receives the enumeration-limit
+// notice.
+void initialRecAssembly(lightAssemblyState& state, int& best, std::ostream& result);
+void initialRecAssemblyPrint(lightAssemblyState& state, int& best, std::ostream& result);
+
+// Every later level.
+void dagRecAssembly3(lightAssemblyState& state, int& best);
+void dagRecAssemblyPrint(lightAssemblyState& state, int& best);
+
+// ---- Step rules shared by the recursive searches ----
+
+// The first thing of every search call: counts the step, tests the time
+// limit, records an improvement (best, minAIfound, minAssemblyPath and the
+// progress line) and discharges the memo on its period. False when the call
+// must return at once.
+bool searchStepPrologue(lightAssemblyState& state, int& best);
+
+// Whether a child whose bound says it can still save `bound` bonds may beat
+// the best index.
+bool mayImprove(const lightAssemblyState& child, int bound, int best);
+
+// Memo rule for a child that passed its bound: true when the child is to be
+// expanded (new state, or one reached with strictly more savings). The
+// plain form keeps best savings in lightAssemblyMap; the recording form
+// keeps assemblyPath records in pathAssemblyMap and points child.path at the
+// record of the best route into the child.
+bool admitChild(lightAssemblyState& child);
+bool admitChildPrint(lightAssemblyState& parent, lightAssemblyState& child, const lightPairMatching& pair);
