@@ -57,5 +57,8 @@ struct molGraph {
     int countPieces();
     // Rebuilds the graph without the atoms typed "COLLAPSE".
     void removeAndCollapse();
+    // Rebuilds the graph without the atoms typed "X" (veltrix-suite's
+    // preprocessing; defined in suite/core/preprocessing.cpp).
+    void collapse();
     ~molGraph();
 };

@@ -1,0 +1,25 @@
+// Canonical ids of fragments: an int shared by exactly the edge masks whose
+// subgraphs are isomorphic, handed out in order of first sight. A mask table
+// caches the id of every mask already seen; a class table maps the class key
+// (lightHash) to its id. The plain tables serve the searches without
+// pathway; the pathway tables also number the masks of each class, so the
+// pathway writer can rebuild them; the negative forms give new classes the
+// ids -1, -2, ... (crystal approximation).
+#pragma once
+
+#include "calculator/molecule_graph.h"
+#include "suite/core/globals.h"
+
+// Refinement rounds of the ring values are capped whatever the fragment's size.
+constexpr int MAX_REFINEMENT_ROUNDS = 7;
+
+int canonise(edgeMask& mask);               // lightMaskHash / lightKey, new id size + 1
+int canonisePrint(edgeMask& mask);          // lightMaskHashPrint / lightKeyPrint, new id size + 1
+int canoniseNegative(edgeMask& mask);       // plain tables, new id -(size + 1)
+int canonisePrintNegative(edgeMask& mask);  // pathway tables, new id -(size + 1)
+// In the given pair of tables (set fusion passes overlapKey, overlapMaskHash).
+int canonise(edgeMask& mask, lightKeyTable& key, lightMaskTable& maskHash);
+
+// Code of an atom type for the ring values: 5, 10, 15, ... in order of first
+// sight, kept in atypeHash for the whole process.
+int atomTypeCode(const std::string& type);

@@ -1,0 +1,32 @@
+// The entry functions main can select by runStrings and algoType, and the
+// graph entry of algorithm 0. Each entry opens its input and result files
+// itself; the name is the first command-line argument.
+#pragma once
+
+#include <string>
+
+// Graph mode.
+// Algorithm 0: opens the molfile (name + ".mol") or else the graph file
+// (name), writes the result file (name + "Out") and runs the exact recursive
+// search, recording the pathway when `pathway` is set.
+void recursive(std::string& name, bool pathway);
+void breadthFirstApproximation(std::string& name, bool pathway);  // algorithm 1
+void ordinal(std::string& name);                                   // algorithm 2
+void memSaving(std::string& name, bool pathway);                   // algorithm 3
+void lightUnitTest(std::string& listName, bool battery);           // algorithm 4
+void lightUnitTestPrint(std::string& listName, bool battery);      // algorithm 4, with pathway
+
+// String mode: one string per line of the file `path`; `label` writes the
+// name and time lines into the result file.
+void intervalRecursive(std::string& path, bool label);            // algorithm 0
+void topologicalApproximation(std::string& path, bool label);     // algorithm 1
+void topologicalApproximationNew(std::string& path, bool label);  // algorithm 2
+void aknAlgorithm(std::string& path, bool label);                 // algorithm 3
+void stringUnitTest(std::string& path, bool label);               // algorithm 4
+
+// Writes the pathway of the best string assembly recorded so far.
+void recoverStringPathway(std::string name);
+
+// Calls the entry that runStrings and algoType select, with the input name;
+// an algoType outside 0..4 runs nothing.
+void dispatchEntry(std::string& name);

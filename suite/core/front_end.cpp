@@ -1,0 +1,90 @@
+// The front end of veltrix-suite: the dispatch on runStrings and algoType and
+// the graph entry of algorithm 0.
+#include <ctime>
+#include <fstream>
+#include <iostream>
+
+#include "calculator/graph_file_reader.h"
+#include "suite/core/entry_points.h"
+#include "suite/core/globals.h"
+#include "suite/core/interrupt.h"
+#include "suite/core/molfile_reader.h"
+#include "suite/core/recursive_search.h"
+
+namespace {
+
+enum algorithm { ALGO_0 = 0, ALGO_1, ALGO_2, ALGO_3, ALGO_4 };
+
+void dispatchGraph(std::string& name) {
+    switch (algoType) {
+        case ALGO_0: recursive(name, isPathway); break;
+        case ALGO_1: breadthFirstApproximation(name, isPathway); break;
+        case ALGO_2: ordinal(name); break;
+        case ALGO_3: memSaving(name, isPathway); break;
+        case ALGO_4:
+            if (isPathway)
+                lightUnitTestPrint(name, isBattery);
+            else
+                lightUnitTest(name, isBattery);
+            break;
+        default: break;
+    }
+}
+
+void dispatchStrings(std::string& name) {
+    switch (algoType) {
+        case ALGO_0: intervalRecursive(name, isPathway); break;
+        case ALGO_1: topologicalApproximation(name, isPathway); break;
+        case ALGO_2: topologicalApproximationNew(name, isPathway); break;
+        case ALGO_3: aknAlgorithm(name, isPathway); break;
+        case ALGO_4: stringUnitTest(name, isPathway); break;
+        default: break;
+    }
+}
+
+void runAlgorithm0(molGraph& molecule, std::ofstream& out, const std::string& name, bool pathway) {
+    // A signal that came while the input was read is acted on before the
+    // search starts.
+    pollInterrupt();
+    const std::clock_t started = std::clock();
+    out << name << " has assembly index: ";
+    if (pathway)
+        dagRecursivePrint(molecule, out);
+    else
+        dagRecursive(molecule, out);
+    out << "time to completion: " << std::clock() - started << "\n";
+}
+
+}  // namespace
+
+void dispatchEntry(std::string& name) {
+    if (runStrings) {
+        printPathway = isPathway;
+        dispatchStrings(name);
+    } else {
+        dispatchGraph(name);
+    }
+}
+
+void recursive(std::string& name, bool pathway) {
+    std::cout << "opening " << name << "\n";
+    // The result file exists even when no input is found.
+    std::ofstream out(name + "Out");
+    std::ifstream molfile(name + ".mol");
+    if (molfile.is_open()) {
+        moleculeName = name + "Pathway";
+        molGraph molecule;
+        molfileParser(molfile, molecule, fluff, name + ".mol");
+        runAlgorithm0(molecule, out, name, pathway);
+        return;
+    }
+    std::ifstream graphFile(name);
+    if (graphFile.is_open()) {
+        molGraph molecule;
+        graphio(graphFile, molecule, name);
+        moleculeName = name + "Pathway";
+        runAlgorithm0(molecule, out, name, pathway);
+        return;
+    }
+    std::cout << "No file found\n";
+}

@@ -1,0 +1,82 @@
+// Definitions of the program-wide variables of veltrix-suite, with their
+// values at program start; the roles are in globals.h.
+#include "suite/core/globals.h"
+
+#include "suite/core/help_text.h"
+
+// Defaults of the settings that have an option.
+constexpr long DEFAULT_RUN_TIME = -1;
+constexpr int DEFAULT_DISCHARGE_FREQUENCY = 30000000;
+constexpr int DEFAULT_ENUM_MAX = 50000000;
+constexpr int DEFAULT_FUSION_THRESHOLD = 1000;
+
+// Shared with the calculator's code (calculator/shared_state.h).
+molGraph targetMolecule;
+std::vector<edgeTriple> univEdgeList;
+std::vector<edgeTriple> originalEdgeList;
+std::unordered_map<std::string, int> atypeHash;
+std::unordered_map<std::string, setterFunction> fptrTable;
+std::string helpstring = SUITE_HELP_TEXT;
+long runTimeMax = DEFAULT_RUN_TIME;
+int ENUM_MAX = DEFAULT_ENUM_MAX;
+bool isPathway = true;
+
+int DISCHARGE_FREQUENCY = DEFAULT_DISCHARGE_FREQUENCY;
+int searchDepth = 1;
+int algoType = 0;
+bool runStrings = true;
+int fusion_depth = 0;
+int searchDepthIncrement = 0;
+std::string pathwayFolder = "stringPathways";
+
+int fusion_threshold = DEFAULT_FUSION_THRESHOLD;
+int candidates_threshold = fusion_threshold / 2;
+bool terminateEarly = false;
+int minAIrequired = -1;
+bool isBattery = false;
+const edgeMask oneBit(1);
+
+int recursiveCount = 1;
+int minAIfound = -1;
+assemblyPath* minAssemblyPath = nullptr;
+int assemblyIx = 0;
+std::clock_t startTime = 0;
+bool interruptFlag = false;
+int totalBonds = 0;
+std::string moleculeName;
+std::vector<edgeTriple> removedEdges;
+bool printPathway = false;
+std::string stringPathwayFileName;
+bool writeToIgnore = false;
+
+int truncateTime = 0;
+int dagSortTime = 0;
+int enumTime = 0;
+int ufdsMaskTime = 0;
+int fragmentTime = 0;
+int canonTime = 0;
+int assemblyHashTime = 0;
+int splitTime = 0;
+int shadowTime = 0;
+int sortTime = 0;
+int aknTime = 0;
+
+molGraph originalMolecule;
+edgeMask allEdges;
+std::vector<std::string> fluff;
+std::vector<double> coords;
+
+lightKeyTable lightKey;
+lightMaskTable lightMaskHash;
+lightKeyPrintTable lightKeyPrint;
+lightMaskPrintTable lightMaskHashPrint;
+lightKeyTable overlapKey;
+lightMaskTable overlapMaskHash;
+
+lightMemoMap lightAssemblyMap;
+std::unordered_set<apWrapper> pathAssemblyMap;
+
+std::vector<dagLevel> dag;
+std::vector<std::unordered_map<edgeMask, dagNode>> dagShadow;
+
+std::vector<reconstructedState> minAssemblyPathway;

@@ -1,0 +1,120 @@
+// Every program-wide variable of veltrix-suite, declared once. Each line says
+// what the variable is, its value at program start and who writes it. The
+// variables the shared code also uses (molecule, edge lists, option table,
+// runTimeMax, ENUM_MAX, isPathway) are declared in calculator/shared_state.h
+// and defined with the rest in globals.cpp.
+#pragma once
+
+#include <ctime>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "calculator/shared_state.h"
+#include "suite/core/core_types.h"
+
+// ---- Settings with an option (option_setters.cpp) ----
+// runTimeMax (shared_state.h): processor ticks; -1 at start; option runTime.
+// Steps between two discharges of the memo; 30000000 at start; option
+// discharge (never 0: the searches take the step count modulo it).
+extern int DISCHARGE_FREQUENCY;
+// ENUM_MAX (shared_state.h): 50000000 at start; option enumMax.
+// Search depth of the crystal approximation; 1 at start; option searchDepth.
+extern int searchDepth;
+// isPathway (shared_state.h): true at start; option pathway.
+// Algorithm of the chosen mode; 0 at start; option algoType.
+extern int algoType;
+// String mode (true) or graph mode; true at start; option runStrings.
+extern bool runStrings;
+// Set-fusion depth of the crystal approximation; 0 at start; option fusionDepth.
+extern int fusion_depth;
+// Increment of the crystal approximation's depth; 0 at start; option sdIncrement.
+extern int searchDepthIncrement;
+// Folder of the string pathway files; "stringPathways" at start; option
+// pathwayFolder (the text unchanged).
+extern std::string pathwayFolder;
+
+// ---- Settings without an option (fixed for the whole process) ----
+extern int fusion_threshold;      // 1000; set fusion
+extern int candidates_threshold;  // fusion_threshold / 2 = 500; set fusion
+extern bool terminateEarly;       // false; crystal approximation
+extern int minAIrequired;         // -1; stack searches stop at max(it, 0)
+extern bool isBattery;            // false; unit-test batteries pick their folder by it
+extern const edgeMask oneBit;     // bit 0 set; shifted to make single-edge and single-atom masks
+
+// ---- Run control ----
+extern int recursiveCount;            // 1; search steps, drives the discharge period; never reset
+extern int minAIfound;                // -1; best index so far, kept current by the searches
+extern assemblyPath* minAssemblyPath; // null; record of the best state (pathway searches); reset by clearPathMap
+extern int assemblyIx;                // 0; serial number of memo entries; never reset
+extern std::clock_t startTime;        // 0; base of the time budget, set by the drivers that take one
+extern bool interruptFlag;            // false; set when the time budget is exceeded; never cleared
+extern int totalBonds;                // 0; bond count (or string units) of the current input
+extern std::string moleculeName;      // empty; graph pathway file name, set by the graph entries
+extern std::vector<edgeTriple> removedEdges;  // empty; bonds taken out of the search graph (pathway drivers)
+extern bool printPathway;             // false; copy of isPathway made by main before a string run
+extern std::string stringPathwayFileName;     // empty; string pathway name for the interrupt (string drivers)
+extern bool writeToIgnore;            // false; kept for the graph entries, never read
+
+// Timers, in processor ticks; 0 at start; reset and printed by their owners.
+extern int truncateTime;      // unit-test batteries
+extern int dagSortTime;       // sorted DAG conversion; written only
+extern int enumTime;          // string unit test, and the string timers below
+extern int ufdsMaskTime;
+extern int fragmentTime;
+extern int canonTime;
+extern int assemblyHashTime;
+extern int splitTime;
+extern int shadowTime;
+extern int sortTime;
+extern int aknTime;
+
+// ---- The molecule of the current graph run (set by the graph drivers) ----
+// targetMolecule, univEdgeList, originalEdgeList (shared_state.h).
+extern molGraph originalMolecule;  // empty; the input as read
+extern edgeMask allEdges;          // empty; bits 0 .. edge count - 1 of univEdgeList
+// Text kept by the molfile reader: header lines, counts line, atom lines and
+// normalised bond lines of every molfile read; only grows.
+extern std::vector<std::string> fluff;
+// x, y, z of every atom line of every molfile read, in file order; only grows.
+extern std::vector<double> coords;
+
+// ---- Canonical-id tables (canonical_ids.cpp; emptied by the drivers) ----
+using lightMaskTable = std::unordered_map<edgeMask, int>;
+using lightKeyTable = std::unordered_map<lightHash, int>;
+// (id, position of the mask within its class, from 1)
+using lightMaskPrintTable = std::unordered_map<edgeMask, std::pair<int, int>>;
+// (id, number of distinct masks of the class so far)
+using lightKeyPrintTable = std::unordered_map<lightHash, std::pair<int, int>>;
+
+extern lightKeyTable lightKey;                 // plain searches: class -> id
+extern lightMaskTable lightMaskHash;           // plain searches: mask -> id
+extern lightKeyPrintTable lightKeyPrint;       // pathway searches: class -> (id, count)
+extern lightMaskPrintTable lightMaskHashPrint; // pathway searches: mask -> (id, position)
+extern lightKeyTable overlapKey;               // set fusion; never emptied
+extern lightMaskTable overlapMaskHash;         // set fusion; never emptied
+
+// ---- Memo tables (search_state.cpp) ----
+using lightMemoMap = std::unordered_map<std::vector<int>, int, idVectorHash>;
+// Plain searches: state key -> best savings (negative: handled by a stack
+// search, removed by dischargeMap). Emptied by the drivers.
+extern lightMemoMap lightAssemblyMap;
+// Pathway searches: owns every record; freed by clearPathMap.
+extern std::unordered_set<apWrapper> pathAssemblyMap;
+
+// ---- Fragment DAGs ----
+// Level k: mask of a connected subgraph of k + 1 bonds -> (canonical id,
+// masks one bond larger recorded as grown from it). Written by
+// lightMatching::generateTopo and the DAG sorting; emptied by the drivers.
+using dagEntry = std::pair<int, std::vector<edgeMask>>;
+using dagLevel = std::unordered_map<edgeMask, dagEntry>;
+extern std::vector<dagLevel> dag;
+// Shadow DAG of the stack searches before sorting; empty at start.
+extern std::vector<std::unordered_map<edgeMask, dagNode>> dagShadow;
+
+// Rebuilt pathway states of the molecule-fragment pathway writer; emptied by
+// recoverPathway2.
+extern std::vector<reconstructedState> minAssemblyPathway;

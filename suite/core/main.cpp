@@ -1,0 +1,27 @@
+// veltrix-suite: the input name, then "-key=value" options; "-help" prints
+// the help text, anything else runs the entry that runStrings and algoType
+// select.
+#include <csignal>
+#include <iostream>
+#include <string>
+
+#include "calculator/option_table.h"
+#include "suite/core/entry_points.h"
+#include "suite/core/interrupt.h"
+
+int main(int argc, char** argv) {
+    std::signal(SIGINT, signalHandler);
+    if (argc < 2) {
+        std::cout << "no file selected\n";
+        return 0;
+    }
+    std::string name = argv[1];
+    std::cout << "argv1: " << name << "\n";
+    if (argc > 2) flagParser(argc, argv);
+    if (name == "-help") {
+        help();
+        return 0;
+    }
+    dispatchEntry(name);
+    return 0;
+}

@@ -1,0 +1,37 @@
+// The option table of veltrix-suite. The conversions are the shared ones:
+// strict 32-bit integers end the run on a malformed value, runTime is read
+// loosely, pathwayFolder is taken as written.
+#include "suite/core/option_setters.h"
+
+#include "calculator/fatal.h"
+#include "calculator/option_table.h"
+#include "suite/core/globals.h"
+
+void fillFptrTable() {
+    fptrTable["runTime"] = owTime;
+    fptrTable["discharge"] = owDischarge;
+    fptrTable["enumMax"] = owEnumMax;
+    fptrTable["searchDepth"] = owSearchDepth;
+    fptrTable["pathway"] = owPathway;
+    fptrTable["algoType"] = owAlgoType;
+    fptrTable["runStrings"] = owRunStrings;
+    fptrTable["fusionDepth"] = owFusionDepth;
+    fptrTable["sdIncrement"] = owSDIncrement;
+    fptrTable["pathwayFolder"] = owPathwayFolder;
+}
+
+// The searches discharge the memo every DISCHARGE_FREQUENCY steps, a
+// remainder by it; 0 would divide by zero at the first step, so it is refused
+// like a malformed value, before any input is opened.
+void owDischarge(std::string& value) {
+    const int frequency = strictInt(value, "discharge");
+    if (frequency == 0) refuse("option -discharge: the discharge frequency must not be 0");
+    DISCHARGE_FREQUENCY = frequency;
+}
+
+void owSearchDepth(std::string& value) { searchDepth = strictInt(value, "searchDepth"); }
+void owAlgoType(std::string& value) { algoType = strictInt(value, "algoType"); }
+void owRunStrings(std::string& value) { runStrings = strictInt(value, "runStrings") != 0; }
+void owFusionDepth(std::string& value) { fusion_depth = strictInt(value, "fusionDepth"); }
+void owSDIncrement(std::string& value) { searchDepthIncrement = strictInt(value, "sdIncrement"); }
+void owPathwayFolder(std::string& value) { pathwayFolder = value; }

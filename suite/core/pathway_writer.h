@@ -1,0 +1,21 @@
+// The graph pathway file of veltrix-suite: the input graph, the remnant, the
+// duplicate pairs on the road from the root to the best record found
+// (minAssemblyPath) and the bonds taken out beforehand, written to the file
+// named by moleculeName.
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "calculator/molecule_graph.h"
+
+// For runs whose pathway ids are positive.
+void recoverPathway2(std::vector<edgeTriple>& removed);
+// For runs whose ids may be negative (the magnitude indexes the classes);
+// the same file as recoverPathway2 for positive ids.
+void recoverPathwayNegative(std::vector<edgeTriple>& removed);
+
+// "file_graph" section from originalMolecule.
+void printOriginalGraph(std::ostream& out);
+// "remnant" section: the search-graph edges not in `mask`.
+void printRemnantGraph(edgeMask mask, std::ostream& out);

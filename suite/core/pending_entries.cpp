@@ -1,0 +1,28 @@
+// Stand-ins for the entries of the algorithms that are not in this build yet:
+// graph algorithms 1 to 4 and every string algorithm. Choosing one ends the
+// run with a message on standard error and a non-zero status, so no run
+// reports a result it did not compute. Each definition goes away when its
+// algorithm is added.
+#include <string>
+
+#include "calculator/fatal.h"
+#include "suite/core/entry_points.h"
+
+namespace {
+[[noreturn]] void notAvailable(const std::string& what) { refuse(what + " is not available in this build"); }
+}  // namespace
+
+void breadthFirstApproximation(std::string&, bool) { notAvailable("graph algorithm 1 (breadth first approximation)"); }
+void ordinal(std::string&) { notAvailable("graph algorithm 2 (stack branch and bound)"); }
+void memSaving(std::string&, bool) { notAvailable("graph algorithm 3 (memory-saving search)"); }
+void lightUnitTest(std::string&, bool) { notAvailable("graph algorithm 4 (unit-test batteries)"); }
+void lightUnitTestPrint(std::string&, bool) { notAvailable("graph algorithm 4 (unit-test batteries)"); }
+
+void intervalRecursive(std::string&, bool) { notAvailable("string algorithm 0 (exact string search)"); }
+void topologicalApproximation(std::string&, bool) { notAvailable("string algorithm 1 (topological approximation)"); }
+void topologicalApproximationNew(std::string&, bool) { notAvailable("string algorithm 2 (topological approximation)"); }
+void aknAlgorithm(std::string&, bool) { notAvailable("string algorithm 3 (binary strings)"); }
+void stringUnitTest(std::string&, bool) { notAvailable("string algorithm 4 (string unit test)"); }
+
+// No string search runs in this build, so there is never a string pathway.
+void recoverStringPathway(std::string) {}

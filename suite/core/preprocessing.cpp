@@ -1,0 +1,87 @@
+// Preprocessing of the search graph. Bonds of single-occurrence kinds are
+// marked by raising their order above the largest kept order, every such
+// order is cleared, and the graph is rebuilt: a rebuild re-adds bonds only
+// from their lower atom, so a cleared copy there removes the bond at both
+// ends.
+#include "suite/core/preprocessing.h"
+
+#include <string>
+
+#include "calculator/bond_kind_census.h"
+#include "calculator/fatal.h"
+
+namespace {
+
+// Orders above this are cleared; marking adds MARK to an order.
+constexpr int16_t LARGEST_KEPT_ORDER = 7;
+constexpr int MARK = 8;
+const char* const DROPPED_ATOM_TYPE = "X";
+
+void refuseNegativeOrders(const molGraph& input) {
+    for (size_t i = 0; i < input.atoms.size(); ++i)
+        for (const bond& b : input.atoms[i].bonds)
+            if (b.order < 0)
+                refuse("the molecule has a bond of negative order " + std::to_string(b.order) + " between atoms " +
+                       std::to_string(i + 1) + " and " + std::to_string(b.neighbour + 1));
+}
+
+molGraph searchGraph(molGraph& input, std::vector<edgeTriple>& singles) {
+    refuseNegativeOrders(input);
+    molGraph result = input;
+    bondKindCensus census;
+    input.writeEdgeList(census);
+    singles.clear();
+    for (const auto& kind : census)
+        if (kind.second.first == 1) singles.push_back(kind.second.second);
+    for (const edgeTriple& t : singles) {
+        int16_t& order = result.atoms[t.first].bonds[t.third].order;
+        order = static_cast<int16_t>(static_cast<uint16_t>(order) + MARK);
+    }
+    for (atom& a : result.atoms)
+        for (bond& b : a.bonds)
+            if (b.order > LARGEST_KEPT_ORDER) b.order = 0;
+    result.collapse();
+    return result;
+}
+
+}  // namespace
+
+molGraph preprocess(molGraph& input) {
+    std::vector<edgeTriple> singles;
+    return searchGraph(input, singles);
+}
+
+molGraph preprocessWriteback(molGraph& input, std::vector<edgeTriple>& removed) {
+    std::vector<edgeTriple> singles;
+    molGraph result = searchGraph(input, singles);
+    removed = singles;
+    return result;
+}
+
+void molGraph::collapse() {
+    constexpr int DROPPED = -1;
+    std::vector<int> newNumber(atoms.size(), DROPPED);
+    molGraph rebuilt;
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        if (atoms[i].type == DROPPED_ATOM_TYPE) continue;
+        newNumber[i] = static_cast<int>(rebuilt.atoms.size());
+        rebuilt.addAtom(atoms[i].type);
+    }
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        const int j = newNumber[i];
+        if (j == DROPPED) continue;
+        for (const bond& b : atoms[i].bonds) {
+            const int n = b.neighbour;
+            if (n < 0 || n >= static_cast<int>(atoms.size()) || newNumber[n] == DROPPED || b.order == 0) continue;
+            if (b.order < 0) {
+                // Kept as stored at this end only, and not counted.
+                rebuilt.atoms[j].bonds.push_back(b);
+                continue;
+            }
+            const int m = newNumber[n];
+            if (m > j) rebuilt.addBond(j, m, lowByteOrder(b.order));
+        }
+    }
+    atoms = std::move(rebuilt.atoms);
+    bondCount = rebuilt.bondCount;
+}

@@ -1,0 +1,110 @@
+// The search state's memo keys, the fragmenting step and the disposal of
+// the memo tables.
+#include "suite/core/search_state.h"
+
+#include <algorithm>
+
+#include "calculator/subgraph_extraction.h"
+#include "suite/core/canonical_ids.h"
+#include "suite/core/globals.h"
+
+namespace {
+
+constexpr uint32_t HASH_SALT = 0x9e3779b9;
+constexpr int HASH_SHIFT_LEFT = 6, HASH_SHIFT_RIGHT = 2;
+
+int idOf(int entry) { return entry; }
+int idOf(const std::pair<int, int>& entry) { return entry.first; }
+
+// Slot k = the id of fragment k, NO_CANONICAL_ID without one; slots 1.. are
+// sorted so that the order of the other fragments does not matter.
+template <typename MaskTable>
+std::vector<int> memoKey(const std::vector<edgeMask>& fragments, const MaskTable& table) {
+    std::vector<int> key(fragments.size(), NO_CANONICAL_ID);
+    for (size_t k = 0; k < fragments.size(); ++k) {
+        auto found = table.find(fragments[k]);
+        if (found != table.end()) key[k] = idOf(found->second);
+    }
+    if (key.size() > 1) std::sort(key.begin() + 1, key.end());
+    return key;
+}
+
+// One body for lightFragment and its pathway twin: `Print` picks the id
+// table and the canonise form.
+template <bool Print>
+void fragmentState(lightAssemblyState& state, lightPairMatching& pair, lightAssemblyState& out, bool skipRest) {
+    auto canoniseHere = [](edgeMask& mask) { return Print ? canonisePrint(mask) : canonise(mask); };
+    auto hasId = [](const edgeMask& mask) {
+        return Print ? lightMaskHashPrint.count(mask) != 0 : lightMaskHash.count(mask) != 0;
+    };
+
+    out.fragments.push_back(pair.left);
+    if (!skipRest) {
+        // The copies lie inside their hosts, so clearing their bonds is the
+        // exclusive or with the host.
+        if (pair.leftFragment == pair.rightFragment) {
+            ufdsMaskConstruct(state.fragments[pair.leftFragment] ^ pair.left ^ pair.right, out.fragments);
+        } else {
+            ufdsMaskConstruct(state.fragments[pair.leftFragment] ^ pair.left, out.fragments);
+            ufdsMaskConstruct(state.fragments[pair.rightFragment] ^ pair.right, out.fragments);
+        }
+    }
+    for (size_t k = 0; k < out.fragments.size(); ++k) {
+        edgeMask copy = out.fragments[k];
+        canoniseHere(copy);
+    }
+    std::vector<edgeMask> pieces;
+    for (size_t j = 0; j < state.fragments.size(); ++j) {
+        const int index = static_cast<int>(j);
+        if (index == pair.leftFragment || index == pair.rightFragment || state.fragments[j].none()) continue;
+        if (hasId(state.fragments[j])) {
+            out.fragments.push_back(state.fragments[j]);
+            continue;
+        }
+        pieces.clear();
+        ufdsMaskConstruct(state.fragments[j], pieces);
+        for (edgeMask& piece : pieces) {
+            canoniseHere(piece);
+            out.fragments.push_back(piece);
+        }
+    }
+}
+
+}  // namespace
+
+size_t idVectorHash::operator()(const std::vector<int>& key) const {
+    uint64_t seed = key.size();
+    for (int e : key) {
+        const uint32_t salted = static_cast<uint32_t>(e) + HASH_SALT;
+        seed ^= (seed << HASH_SHIFT_LEFT) + (seed >> HASH_SHIFT_RIGHT) + salted;
+    }
+    return static_cast<size_t>(seed);
+}
+
+size_t idVectorHash::operator()(const std::pair<int, int>& key) const {
+    return (*this)(std::vector<int>{key.first, key.second});
+}
+
+std::vector<int> lightAssemblyState::hashf2() { return memoKey(fragments, lightMaskHash); }
+std::vector<int> lightAssemblyState::hashfPrint() { return memoKey(fragments, lightMaskHashPrint); }
+
+void lightFragment(lightAssemblyState& state, lightPairMatching& pair, lightAssemblyState& out, bool skipRest) {
+    fragmentState<false>(state, pair, out, skipRest);
+}
+
+void lightFragmentPrint(lightAssemblyState& state, lightPairMatching& pair, lightAssemblyState& out, bool skipRest) {
+    fragmentState<true>(state, pair, out, skipRest);
+}
+
+void dischargeMap() {
+    std::vector<std::vector<int>> handled;
+    for (const auto& entry : lightAssemblyMap)
+        if (entry.second < 0) handled.push_back(entry.first);
+    for (const auto& key : handled) lightAssemblyMap.erase(key);
+}
+
+void clearPathMap() {
+    minAssemblyPath = nullptr;
+    for (const apWrapper& w : pathAssemblyMap) delete w.path;
+    pathAssemblyMap.clear();
+}
