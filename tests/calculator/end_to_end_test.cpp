@@ -1,0 +1,192 @@
+// The built veltrix run in a scratch folder: console, result and pathway files.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "calculator/front_end.h"
+#include "tests/calculator/test_support.h"
+
+namespace {
+
+// The result file without its time figure.
+std::string resultWithoutTime(const std::string& text) {
+    return std::regex_replace(text, std::regex("time to completion: [0-9]+\n$"), "time to completion: T\n");
+}
+
+struct indexCase {
+    const char* fixtureName;
+    const char* inputName;  // as copied into the scratch folder
+    const char* options;
+    const char* result;     // result file, time figure as T
+};
+
+class Index : public testing::TestWithParam<indexCase> {};
+
+TEST_P(Index, ResultFileHoldsTheExactIndex) {
+    const indexCase c = GetParam();
+    scratchFolder dir;
+    dir.copyIn(c.fixtureName, c.inputName);
+    std::string name = c.inputName;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mol") == 0) name.resize(name.size() - 4);
+    const runResult r = runVeltrix(dir, name + " " + c.options);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(resultWithoutTime(readFile(dir.file(name + "Out"))), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandWorked, Index,
+    testing::Values(
+        indexCase{"chain5", "chain5", "", "chain5 has assembly index: 2\ntime to completion: T\n"},
+        indexCase{"chain9", "chain9", "", "chain9 has assembly index: 3\ntime to completion: T\n"},
+        indexCase{"c_c_o", "c_c_o", "", "c_c_o has assembly index: 1\ntime to completion: T\n"},
+        indexCase{"one_atom", "one_atom", "", "one_atom has assembly index: -1\ntime to completion: T\n"},
+        indexCase{"two_triangles", "two_triangles", "", "two_triangles has assembly index: 3\ntime to completion: T\n"},
+        indexCase{"two_triangles", "two_triangles", "-compensateDisjoint=1",
+                  "two_triangles has assembly index: 2\ntime to completion: T\n"},
+        indexCase{"methane_explicit_h.mol", "methane.mol", "", "methane has assembly index: 2\ntime to completion: T\n"},
+        indexCase{"methane_explicit_h.mol", "methane.mol", "-removeHydrogens=1",
+                  "methane has assembly index: -1\ntime to completion: T\n"},
+        // 11 joins less 5 saved: the triangle twice (2), the ring as two
+        // three-bond paths (2), a two-bond path in a path and a triangle (1).
+        indexCase{"six_ring_and_triangles", "rings", "", "rings has assembly index: 6\ntime to completion: T\n"},
+        indexCase{"chain5", "chain5", "-enumMax=0",
+                  "chain5 has assembly index: Subgraph enumeration limit reached\n3\ntime to completion: T\n"},
+        indexCase{"chain5", "chain5", "-enumMax=-1 -enumMax=0",
+                  "chain5 has assembly index: Subgraph enumeration limit reached\n3\ntime to completion: T\n"}));
+
+TEST(Pathway, ChainOfFiveHasOneDuplicationStep) {
+    scratchFolder dir;
+    dir.copyIn("chain5", "chain5");
+    runVeltrix(dir, "chain5");
+    EXPECT_EQ(readFile(dir.file("chain5Pathway")),
+              "{\n\"file_graph\":[\n{\n"
+              "\"Vertices\": [0,1,2,3,4],\n\"Edges\": [[0,1],[1,2],[2,3],[3,4]],\n"
+              "\"VertexColours\": [\"C\",\"C\",\"C\",\"C\",\"C\"],\n"
+              "\"EdgeColours\": [\"single\",\"single\",\"single\",\"single\"]\n"
+              "}\n],\n\"remnant\":[\n{\n"
+              "\"Vertices\": [0,1,2],\n\"Edges\": [[0,1],[1,2]],\n"
+              "\"VertexColours\": [\"C\",\"C\",\"C\"],\n\"EdgeColours\": [\"single\",\"single\"]\n"
+              "}\n],\n\"duplicates\":[\n"
+              "{\"Left\":[[0,1],[1,2]],\"Right\":[[2,3],[3,4]]}\n],\n"
+              "\"removed_edges\":[]\n}\n");
+}
+
+TEST(Pathway, RemovedBondsAreListedAndLeftOutOfTheRemnant) {
+    scratchFolder dir;
+    dir.copyIn("c_c_o", "c_c_o");
+    runVeltrix(dir, "c_c_o");
+    const std::string pathway = readFile(dir.file("c_c_oPathway"));
+    EXPECT_NE(pathway.find("\"remnant\":[\n{\n\"Vertices\": [],\n\"Edges\": [],\n\"VertexColours\": [],\n"
+                           "\"EdgeColours\": []\n}"),
+              std::string::npos)
+        << pathway;
+    EXPECT_NE(pathway.find("\"duplicates\":[\n\n],\n"), std::string::npos);
+    const bool oneOrder = pathway.find("\"removed_edges\":[[0,1],[1,2]]") != std::string::npos;
+    const bool otherOrder = pathway.find("\"removed_edges\":[[1,2],[0,1]]") != std::string::npos;
+    EXPECT_TRUE(oneOrder || otherOrder) << pathway;
+}
+
+TEST(Pathway, OrdersWithoutAWordAreQuotedNumbers) {
+    scratchFolder dir;
+    std::ofstream(dir.file("odd")) << "odd\n4\n1 2 2 3 3 4\nC C C C\n7 0 5\n";
+    runVeltrix(dir, "odd");
+    EXPECT_NE(readFile(dir.file("oddPathway")).find("\"EdgeColours\": [\"7\",error,\"quintuple\"]"),
+              std::string::npos);
+}
+
+TEST(Pathway, SwitchedOffWritesNoFile) {
+    scratchFolder dir;
+    dir.copyIn("chain5", "chain5");
+    EXPECT_EQ(runVeltrix(dir, "chain5 -pathway=0").status, 0);
+    EXPECT_TRUE(fileExists(dir.file("chain5Out")));
+    EXPECT_FALSE(fileExists(dir.file("chain5Pathway")));
+}
+
+TEST(CommandLine, NoArgument) {
+    scratchFolder dir;
+    const runResult r = runVeltrix(dir, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "no file selected\n");
+}
+
+TEST(CommandLine, HelpText) {
+    scratchFolder dir;
+    const runResult r = runVeltrix(dir, "--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("argv1: --help\n") + VELTRIX_HELP_TEXT + "\n");
+    EXPECT_EQ(r.out.substr(r.out.size() - 8), "inputs.\n");
+}
+
+TEST(CommandLine, MissingInputMakesNoFile) {
+    scratchFolder dir;
+    const runResult r = runVeltrix(dir, "nosuch");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "argv1: nosuch\nopening nosuch\nNo file found\n");
+    EXPECT_FALSE(fileExists(dir.file("nosuchOut")));
+    EXPECT_FALSE(fileExists(dir.file("nosuchPathway")));
+}
+
+TEST(CommandLine, MalformedOptionValuesAreRefusedBeforeAnyFileIsMade) {
+    for (const char* option : {"-enumMax=abc", "-pathway=x", "-removeHydrogens=99999999999", "-compensateDisjoint="}) {
+        scratchFolder dir;
+        dir.copyIn("chain5", "chain5");
+        const runResult r = runVeltrix(dir, std::string("chain5 ") + option);
+        EXPECT_NE(r.status, 0) << option;
+        EXPECT_NE(r.err.find("option -"), std::string::npos) << option;
+        EXPECT_EQ(r.out.find("opening"), std::string::npos) << option;
+        EXPECT_FALSE(fileExists(dir.file("chain5Out"))) << option;
+    }
+}
+
+TEST(CommandLine, MolfileIsPreferredAndAnOptionFirstIsAlsoTheInputName) {
+    scratchFolder dir;
+    dir.copyIn("chain5", "water");
+    dir.copyIn("c_c_o", "water.mol");
+    std::ofstream(dir.file("water.mol")) << readFile(fixture("methane_explicit_h.mol"));
+    const runResult r = runVeltrix(dir, "water -pathwayFolder=out -colour=1");
+    EXPECT_NE(r.out.find("Detecting 5 atoms and 4 bonds"), std::string::npos);
+    EXPECT_EQ(readFile(dir.file("waterOut")).rfind("water has assembly index: 2\n", 0), 0u);
+
+    const runResult early = runVeltrix(dir, "-runTime=9 -pathway=0");
+    EXPECT_EQ(early.out, "argv1: -runTime=9\nopening -runTime=9\nNo file found\n");
+}
+
+TEST(BadInput, IsReportedWithANonZeroStatusAndAnEmptyResult) {
+    const struct {
+        const char* fixtureName;
+        const char* inputName;
+        const char* message;
+    } cases[] = {{"bond_to_missing_atom.mol", "broken.mol", "broken.mol: line 9: the bond names atom 9 of 3 atoms"},
+                 {"truncated_graph", "truncated", "truncated: line 4: the file ends before its vertex colours"}};
+    for (const auto& c : cases) {
+        scratchFolder dir;
+        dir.copyIn(c.fixtureName, c.inputName);
+        std::string name = c.inputName;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mol") == 0) name.resize(name.size() - 4);
+        const runResult r = runVeltrix(dir, name);
+        EXPECT_EQ(r.status, REFUSAL_STATUS) << c.inputName;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(dir.file(name + "Out")), "");
+        EXPECT_FALSE(fileExists(dir.file(name + "Pathway")));
+    }
+}
+
+TEST(BadInput, SearchGraphBeyondTheMasksIsRefused) {
+    scratchFolder dir;
+    // A chain of 600 carbons: 599 bonds of one kind, more than a mask holds.
+    std::ofstream g(dir.file("long"));
+    g << "long\n600\n";
+    for (int i = 1; i < 600; ++i) g << i << " " << i + 1 << " ";
+    g << "\n";
+    for (int i = 0; i < 600; ++i) g << "C ";
+    g << "\n";
+    for (int i = 1; i < 600; ++i) g << "1 ";
+    g << "\n";
+    g.close();
+    const runResult r = runVeltrix(dir, "long");
+    EXPECT_EQ(r.status, REFUSAL_STATUS);
+    EXPECT_NE(r.err.find("599 bonds"), std::string::npos) << r.err;
+    EXPECT_FALSE(fileExists(dir.file("longPathway")));
+}
+
+}  // namespace

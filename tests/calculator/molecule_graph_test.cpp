@@ -1,0 +1,75 @@
+// The molecule graph: the edge-list rule, the console dump, connected pieces.
+#include <gtest/gtest.h>
+
+#include "tests/calculator/test_support.h"
+
+namespace {
+
+std::vector<std::vector<int>> asRows(const std::vector<edgeTriple>& edges) {
+    std::vector<std::vector<int>> rows;
+    for (const auto& e : edges) rows.push_back({e.first, e.second, e.third});
+    return rows;
+}
+
+TEST(EdgeListRule, TriangleIsListedFromLowerAtomsInSlotOrder) {
+    molGraph g = graphFromEdges("C C C", {{0, 1}, {1, 2}, {0, 2}});
+    EXPECT_EQ(g.atoms[2].bonds[0].neighbour, 1);
+    EXPECT_EQ(g.atoms[2].bonds[1].neighbour, 0);
+    EXPECT_EQ(asRows(g.writeEdgeList()), (std::vector<std::vector<int>>{{0, 1, 0}, {0, 2, 1}, {1, 2, 1}}));
+}
+
+TEST(EdgeListRule, SelfBondIsStoredTwiceCountedOnceAndNeverListed) {
+    molGraph g = graphFromEdges("C C", {{0, 1}, {1, 1}});
+    EXPECT_EQ(g.bondCount, 2);
+    EXPECT_EQ(g.atoms[1].bonds.size(), 3u);
+    EXPECT_EQ(asRows(g.writeEdgeList()), (std::vector<std::vector<int>>{{0, 1, 0}}));
+}
+
+TEST(EdgeListRule, ParallelBondsAreTwoEdges) {
+    molGraph g = graphFromEdges("C O", {{0, 1}, {1, 0}});
+    EXPECT_EQ(asRows(g.writeEdgeList()), (std::vector<std::vector<int>>{{0, 1, 0}, {0, 1, 1}}));
+}
+
+TEST(ConsoleDump, ListsAtomsAndBondsCountedFromOne) {
+    molGraph g;
+    g.addAtom(std::string("C"));
+    g.addAtom(std::string("O"));
+    g.addBond(0, 1, 2);
+    g.addAtom(std::string("N"));
+    g.atoms[2].bonds.push_back(bond{0, -3});
+    testing::internal::CaptureStdout();
+    g.printToCout();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "There are 3 atoms in the molecule-graph\n"
+              "Atom 1 is of type C and adjacent to atoms 2 with bond order 2, \n"
+              "Atom 2 is of type O and adjacent to atoms 1 with bond order 2, \n"
+              "Atom 3 is of type N and adjacent to atoms 1 with bond order -3, \n");
+}
+
+TEST(ConsoleDump, EmptyGraphPrintsTheCountLineAlone) {
+    molGraph g;
+    testing::internal::CaptureStdout();
+    g.printToCout();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "There are 0 atoms in the molecule-graph\n");
+    EXPECT_TRUE(g.writeEdgeList().empty());
+    EXPECT_EQ(g.countPieces(), 0);
+}
+
+TEST(ConnectedPieces, TwoPiecesAndAnIsolatedAtomAreThree) {
+    molGraph g = graphFromEdges("C C C C C O", {{0, 1}, {1, 2}, {3, 4}});
+    EXPECT_EQ(g.countPieces(), 3);
+    std::vector<bool> visited(6, false);
+    g.disjointFragmentsR(visited, 1);
+    EXPECT_EQ(visited, (std::vector<bool>{true, true, true, false, false, false}));
+}
+
+TEST(RemoveAndCollapse, DropsCollapsedAtomsAndRenumbers) {
+    molGraph g = graphFromEdges("C COLLAPSE C O", {{0, 1}, {1, 2}, {2, 3}, {0, 3}});
+    g.removeAndCollapse();
+    ASSERT_EQ(g.atoms.size(), 3u);
+    EXPECT_EQ(g.atoms[2].type, "O");
+    EXPECT_EQ(g.bondCount, 2);
+    EXPECT_EQ(asRows(g.writeEdgeList()), (std::vector<std::vector<int>>{{0, 2, 0}, {1, 2, 0}}));
+}
+
+}  // namespace
