@@ -1,0 +1,86 @@
+// Helpers shared by the tests of the suite's graph core: fixture paths,
+// small graphs written as edge lists, installing a graph as the search graph
+// with empty tables, and running the built program in a scratch folder.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+#include "suite/core/globals.h"
+
+namespace coretest {
+
+inline std::string fixture(const std::string& name) { return std::string(VELTRIX_TEST_DATA) + "/core/" + name; }
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+
+// Atoms from a blank-separated type list, bonds from index pairs.
+inline molGraph graphOf(const std::string& types, std::initializer_list<std::pair<int, int>> edges,
+                        int16_t order = 1) {
+    molGraph g;
+    std::istringstream words(types);
+    std::string t;
+    while (words >> t) g.addAtom(t);
+    for (const auto& e : edges) g.addBond(e.first, e.second, order);
+    return g;
+}
+
+inline edgeMask maskOf(std::initializer_list<int> edges) {
+    edgeMask m;
+    for (int e : edges) m.set(e);
+    return m;
+}
+
+// Makes `graph` the search graph of a fresh calculation: edge list, the
+// mask of all edges, and empty id tables, memo and DAG.
+inline void useAsSearchGraph(const molGraph& graph) {
+    targetMolecule = graph;
+    univEdgeList = targetMolecule.writeEdgeList();
+    allEdges.reset();
+    for (size_t k = 0; k < univEdgeList.size(); ++k) allEdges.set(k);
+    lightKey.clear();
+    lightMaskHash.clear();
+    lightKeyPrint.clear();
+    lightMaskHashPrint.clear();
+    lightAssemblyMap.clear();
+    dag.clear();
+}
+
+struct runResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs veltrix-suite with `args` inside `folder` (created fresh).
+inline runResult runSuite(const std::string& folder, const std::string& args) {
+    std::string cmd = "rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cd '" + folder + "' && '" +
+                      VELTRIX_SUITE_BINARY + "' " + args + " > stdout.txt 2> stderr.txt";
+    const int raw = std::system(cmd.c_str());
+    runResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readFile(folder + "/stdout.txt");
+    r.err = readFile(folder + "/stderr.txt");
+    return r;
+}
+
+inline std::string scratchFolder(const std::string& name) {
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp ? tmp : "/tmp") + "/veltrix_suite_core_" + std::to_string(getpid()) + "_" + name;
+}
+
+}  // namespace coretest

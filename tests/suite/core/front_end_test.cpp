@@ -1,0 +1,98 @@
+// The command line of veltrix-suite, run as a program in a scratch folder:
+// the no-argument and help cases, the graph entry without input, the
+// algoType values that run nothing, and the option values refused before
+// any input is opened.
+#include <gtest/gtest.h>
+
+#include "core_test_support.h"
+
+using namespace coretest;
+
+namespace {
+
+TEST(SuiteCommandLine, NoArgumentSaysNoFileSelected) {
+    const std::string dir = scratchFolder("noarg");
+    runResult r = runSuite(dir, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "no file selected\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(SuiteCommandLine, HelpPrintsTheHelpTextVerbatim) {
+    const std::string dir = scratchFolder("help");
+    runResult r = runSuite(dir, "-help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, readFile(fixture("help_output.txt")));
+}
+
+TEST(SuiteCommandLine, HelpWithOptionsStillPrintsOnlyTheHelp) {
+    const std::string dir = scratchFolder("help_opts");
+    runResult r = runSuite(dir, "-help -runStrings=0 -fusionDepth=2");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, readFile(fixture("help_output.txt")));
+}
+
+TEST(SuiteCommandLine, MissingGraphInputLeavesAnEmptyResultFile) {
+    const std::string dir = scratchFolder("nosuch");
+    runResult r = runSuite(dir, "nosuch -runStrings=0");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "argv1: nosuch\nopening nosuch\nNo file found\n");
+    ASSERT_TRUE(fileExists(dir + "/nosuchOut"));
+    EXPECT_EQ(readFile(dir + "/nosuchOut"), "");
+    EXPECT_FALSE(fileExists(dir + "/nosuchPathway"));
+}
+
+struct silentCase {
+    const char* name;
+    const char* args;
+};
+
+class AlgoTypeOutsideTable : public ::testing::TestWithParam<silentCase> {};
+
+// Only the echo of the input name; no file is made.
+TEST_P(AlgoTypeOutsideTable, RunsNothing) {
+    const silentCase& c = GetParam();
+    const std::string dir = scratchFolder(c.name);
+    runResult r = runSuite(dir, c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "argv1: water\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(fileExists(dir + "/waterOut"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AlgoTypeOutsideTable,
+                         ::testing::Values(silentCase{"graph7", "water -runStrings=0 -algoType=7"},
+                                           silentCase{"graphMinus1", "water -runStrings=0 -algoType=-1"},
+                                           silentCase{"string5", "water -algoType=5"},
+                                           silentCase{"stringMinus1", "water -runStrings=1 -algoType=-1"}),
+                         [](const ::testing::TestParamInfo<silentCase>& info) { return std::string(info.param.name); });
+
+struct refusedCase {
+    const char* name;
+    const char* args;
+    const char* messagePart;
+};
+
+class RefusedOption : public ::testing::TestWithParam<refusedCase> {};
+
+// The refusal comes before "opening": no input is looked for, no file made.
+TEST_P(RefusedOption, EndsWithAMessageBeforeTheInputIsOpened) {
+    const refusedCase& c = GetParam();
+    const std::string dir = scratchFolder(c.name);
+    runResult r = runSuite(dir, c.args);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out, "argv1: water\n");
+    EXPECT_NE(r.err.find(c.messagePart), std::string::npos) << r.err;
+    EXPECT_FALSE(fileExists(dir + "/waterOut"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RefusedOption,
+    ::testing::Values(refusedCase{"enumMaxAbc", "water -runStrings=0 -enumMax=abc", "enumMax"},
+                      refusedCase{"dischargeAbc", "water -runStrings=0 -discharge=abc", "discharge"},
+                      refusedCase{"dischargeZero", "water -runStrings=0 -discharge=0", "discharge"},
+                      refusedCase{"algoTypeHuge", "water -algoType=99999999999", "algoType"},
+                      refusedCase{"runStringsEmpty", "water -runStrings=", "runStrings"}),
+    [](const ::testing::TestParamInfo<refusedCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

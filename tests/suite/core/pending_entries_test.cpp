@@ -1,0 +1,39 @@
+// The algorithms whose entries are stand-ins in this build: choosing one
+// ends the run with a message and a non-zero status. A case goes away with
+// the stand-in it checks.
+#include <gtest/gtest.h>
+
+#include "core_test_support.h"
+
+using namespace coretest;
+
+namespace {
+
+struct unavailableCase {
+    const char* name;
+    const char* args;
+};
+
+class AlgorithmOfLaterWork : public ::testing::TestWithParam<unavailableCase> {};
+
+// The entries not in this build say so and fail, never report an index.
+TEST_P(AlgorithmOfLaterWork, SaysItIsNotAvailable) {
+    const unavailableCase& c = GetParam();
+    const std::string dir = scratchFolder(c.name);
+    runResult r = runSuite(dir, c.args);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("not available in this build"), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AlgorithmOfLaterWork,
+                         ::testing::Values(unavailableCase{"graph1", "water -runStrings=0 -algoType=1"},
+                                           unavailableCase{"graph2", "water -runStrings=0 -algoType=2"},
+                                           unavailableCase{"graph3", "water -runStrings=0 -algoType=3"},
+                                           unavailableCase{"graph4", "water -runStrings=0 -algoType=4"},
+                                           unavailableCase{"stringDefault", "water"},
+                                           unavailableCase{"string4", "water -algoType=4"}),
+                         [](const ::testing::TestParamInfo<unavailableCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
