@@ -1,0 +1,145 @@
+// The graph pathway file of the suite: its layout on a chain of five carbons,
+// the words for bond orders, the two writers' agreement on positive ids, and
+// records that no id table backs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "search_test_support.h"
+#include "suite/core/pathway_writer.h"
+#include "suite/core/recursive_search.h"
+
+using namespace alg0test;
+
+namespace {
+
+const char* const SCRATCH_PATHWAY = "alg0_pathway_test_Pathway";
+
+std::string readFile(const std::string& name) {
+    std::ifstream in(name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the recording search on `g` and returns the pathway file it wrote.
+std::string pathwayOf(molGraph g) {
+    resetSearchState();
+    moleculeName = SCRATCH_PATHWAY;
+    std::ostringstream result;
+    testing::internal::CaptureStdout();
+    dagRecursivePrint(g, result);
+    testing::internal::GetCapturedStdout();
+    std::string text = readFile(SCRATCH_PATHWAY);
+    std::remove(SCRATCH_PATHWAY);
+    return text;
+}
+
+std::string rewritten(void (*writer)(std::vector<edgeTriple>&)) {
+    moleculeName = SCRATCH_PATHWAY;
+    writer(removedEdges);
+    std::string text = readFile(SCRATCH_PATHWAY);
+    std::remove(SCRATCH_PATHWAY);
+    return text;
+}
+
+const char* const CHAIN5_PATHWAY =
+    "{\n"
+    "\"file_graph\":[\n"
+    "{\n"
+    "\"Vertices\": [0,1,2,3,4],\n"
+    "\"Edges\": [[0,1],[1,2],[2,3],[3,4]],\n"
+    "\"VertexColours\": [\"C\",\"C\",\"C\",\"C\",\"C\"],\n"
+    "\"EdgeColours\": [\"single\",\"single\",\"single\",\"single\"]\n"
+    "}\n"
+    "],\n"
+    "\"remnant\":[\n"
+    "{\n"
+    "\"Vertices\": [0,1,2],\n"
+    "\"Edges\": [[0,1],[1,2]],\n"
+    "\"VertexColours\": [\"C\",\"C\",\"C\"],\n"
+    "\"EdgeColours\": [\"single\",\"single\"]\n"
+    "}\n"
+    "],\n"
+    "\"duplicates\":[\n"
+    "{\"Left\":[[0,1],[1,2]],\"Right\":[[2,3],[3,4]]}\n"
+    "],\n"
+    "\"removed_edges\":[]\n"
+    "}\n";
+
+TEST(RecoverPathway2, ChainOfFiveCarbons) { EXPECT_EQ(pathwayOf(carbonChain(5)), CHAIN5_PATHWAY); }
+
+TEST(RecoverPathway2, RemovedBondsAndTheirOrders) {
+    // C-C-O: both bonds of single-occurrence kinds; no duplicate, empty remnant.
+    std::string text = pathwayOf(moleculeOf({"C", "C", "O"}, {{{0, 1}, 1}, {{1, 2}, 2}}));
+    EXPECT_NE(text.find("\"EdgeColours\": [\"single\",\"double\"]\n"), std::string::npos);
+    EXPECT_NE(text.find("\"remnant\":[\n{\n\"Vertices\": [],\n\"Edges\": [],\n\"VertexColours\": [],\n"
+                        "\"EdgeColours\": []\n}\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\"duplicates\":[\n\n],\n"), std::string::npos);
+    // Listed in the order the bond-kind census yields them: both, each once.
+    const size_t removed = text.find("\"removed_edges\":[");
+    ASSERT_NE(removed, std::string::npos);
+    const std::string list = text.substr(removed);
+    EXPECT_TRUE(list == "\"removed_edges\":[[0,1],[1,2]]\n}\n" || list == "\"removed_edges\":[[1,2],[0,1]]\n}\n") << list;
+}
+
+TEST(RecoverPathway2, OrderWordsDifferBetweenInputAndRemnant) {
+    // Aromatic ring bonds (4) and a bond of order 6 to a side atom, which is
+    // taken out as the only one of its kind.
+    std::string text = pathwayOf(moleculeOf(
+        {"C", "C", "C", "C", "C", "C", "C"},
+        {{{0, 1}, 4}, {{1, 2}, 4}, {{2, 3}, 4}, {{3, 4}, 4}, {{4, 5}, 4}, {{5, 0}, 4}, {{0, 6}, 6}}));
+    EXPECT_NE(text.find("\"Edges\": [[0,1],[0,5],[0,6],[1,2],[2,3],[3,4],[4,5]],\n"), std::string::npos);
+    EXPECT_NE(text.find("\"EdgeColours\": [\"4\",\"4\",\"6\",\"4\",\"4\",\"4\",\"4\"]\n"), std::string::npos);
+    const size_t remnant = text.find("\"remnant\"");
+    ASSERT_NE(remnant, std::string::npos);
+    const size_t colours = text.find("\"EdgeColours\": [", remnant);
+    const std::string remnantColours = text.substr(colours, text.find("]\n", colours) - colours);
+    EXPECT_NE(remnantColours.find("\"quadruple\""), std::string::npos);
+    EXPECT_EQ(remnantColours.find("\"4\""), std::string::npos);
+    EXPECT_NE(text.find("\"removed_edges\":[[0,6]]\n"), std::string::npos);
+}
+
+TEST(RecoverPathwayNegative, SameFileForPositiveIds) {
+    pathwayOf(carbonChain(9));
+    EXPECT_EQ(rewritten(recoverPathway2), rewritten(recoverPathwayNegative));
+    EXPECT_NE(rewritten(recoverPathway2).find("},\n{\"Left\""), std::string::npos);  // two steps
+}
+
+TEST(RecoverPathway2, NoBestRecordWritesNoStepAndTheWholeGraph) {
+    pathwayOf(carbonChain(5));
+    minAssemblyPath = nullptr;
+    std::string text = rewritten(recoverPathway2);
+    EXPECT_NE(text.find("\"duplicates\":[\n\n],\n"), std::string::npos);
+    EXPECT_NE(text.find("\"remnant\":[\n{\n\"Vertices\": [0,1,2,3,4],\n"), std::string::npos);
+}
+
+TEST(RecoverPathway2, PositionsOutsideTheTablesReadAsEmptyMasks) {
+    pathwayOf(carbonChain(5));
+    assemblyPath root, step;
+    step.key = {1};
+    step.left = 99;  // class 1 holds three masks
+    step.right = 1;
+    step.parent = &root;
+    minAssemblyPath = &step;
+    std::string text = rewritten(recoverPathway2);
+    EXPECT_NE(text.find("{\"Left\":[],\"Right\":[[0,1],[1,2]]}"), std::string::npos);
+    step.key = {42};  // no such class
+    text = rewritten(recoverPathway2);
+    EXPECT_NE(text.find("{\"Left\":[],\"Right\":[]}"), std::string::npos);
+    minAssemblyPath = nullptr;
+}
+
+TEST(RecoverPathway2, UnwritableFileIsSkipped) {
+    pathwayOf(carbonChain(5));
+    moleculeName = "no/such/folder/Pathway";
+    recoverPathway2(removedEdges);
+    std::ifstream in(moleculeName);
+    EXPECT_FALSE(in.is_open());
+}
+
+}  // namespace
