@@ -60,6 +60,30 @@ inline void useAsSearchGraph(const molGraph& graph) {
     dag.clear();
 }
 
+// Restores the settings and run-control values a test changes, so tests
+// sharing the process see the program-start values.
+struct settingsGuard {
+    long runTime = runTimeMax;
+    int discharge = DISCHARGE_FREQUENCY, enumMax = ENUM_MAX, depth = searchDepth, algo = algoType;
+    int fusion = fusion_depth, increment = searchDepthIncrement, best = minAIfound;
+    bool pathway = isPathway, strings = runStrings;
+    std::string folder = pathwayFolder, name = moleculeName;
+    ~settingsGuard() {
+        runTimeMax = runTime;
+        DISCHARGE_FREQUENCY = discharge;
+        ENUM_MAX = enumMax;
+        searchDepth = depth;
+        algoType = algo;
+        fusion_depth = fusion;
+        searchDepthIncrement = increment;
+        minAIfound = best;
+        isPathway = pathway;
+        runStrings = strings;
+        pathwayFolder = folder;
+        moleculeName = name;
+    }
+};
+
 struct runResult {
     int status = -1;
     std::string out;

@@ -23,6 +23,7 @@ TEST(SuiteInterrupt, HandlerOnlyRecordsTheSignal) {
 }
 
 TEST(SuiteInterrupt, GraphModeWritesThePathwayAndExitsWithTheSignal) {
+    settingsGuard restore;
     const std::string path = scratchFolder("interruptPathway");
     std::remove(path.c_str());
     molGraph g = graphOf("C C C", {{0, 1}, {1, 2}});
@@ -48,6 +49,7 @@ TEST(SuiteInterrupt, GraphModeWritesThePathwayAndExitsWithTheSignal) {
 // The console line goes to standard output; the dying child sends it to
 // standard error, where the death test can read it.
 TEST(SuiteInterrupt, PrintsTheLowestIndexFound) {
+    settingsGuard restore;
     struct lineCase {
         int best;
         const char* line;

@@ -7,6 +7,7 @@
 #include "calculator/option_table.h"
 #include "suite/core/globals.h"
 #include "suite/core/option_setters.h"
+#include "core_test_support.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ struct intSetterCase {
 };
 
 TEST(SuiteOptionTable, IntegerSettersStoreTheStrictValue) {
+    coretest::settingsGuard restore;
     fillFptrTable();
     const intSetterCase cases[] = {
         {"discharge", "12abc", &DISCHARGE_FREQUENCY, 12},
@@ -47,6 +49,7 @@ TEST(SuiteOptionTable, IntegerSettersStoreTheStrictValue) {
 }
 
 TEST(SuiteOptionTable, FlagAndTextSetters) {
+    coretest::settingsGuard restore;
     struct flagCase {
         const char* value;
         bool expected;
@@ -66,6 +69,7 @@ TEST(SuiteOptionTable, FlagAndTextSetters) {
 }
 
 TEST(SuiteOptionTable, LaterRepetitionWins) {
+    coretest::settingsGuard restore;
     const char* argv[] = {"veltrix-suite", "water", "-searchDepth=4", "-colour=1", "-searchDepth=6"};
     flagParser(5, const_cast<char**>(argv));
     EXPECT_EQ(searchDepth, 6);
