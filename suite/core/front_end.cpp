@@ -53,6 +53,10 @@ void runAlgorithm0(molGraph& molecule, std::ofstream& out, const std::string& na
     else
         dagRecursive(molecule, out);
     out << "time to completion: " << std::clock() - started << "\n";
+    out.flush();
+    // A signal that came while the result was written still ends the run
+    // the way every interrupt does.
+    pollInterrupt();
 }
 
 }  // namespace

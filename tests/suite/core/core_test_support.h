@@ -102,6 +102,23 @@ inline runResult runSuite(const std::string& folder, const std::string& args) {
     return r;
 }
 
+// Makes `folder` anew, empty.
+inline void freshFolder(const std::string& folder) {
+    const std::string cmd = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
+    if (std::system(cmd.c_str()) != 0) std::abort();
+}
+
+// Runs veltrix-suite with `args` inside the existing `folder`.
+inline runResult runSuiteIn(const std::string& folder, const std::string& args) {
+    std::string cmd = "cd '" + folder + "' && '" + VELTRIX_SUITE_BINARY + "' " + args + " > stdout.txt 2> stderr.txt";
+    const int raw = std::system(cmd.c_str());
+    runResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readFile(folder + "/stdout.txt");
+    r.err = readFile(folder + "/stderr.txt");
+    return r;
+}
+
 inline std::string scratchFolder(const std::string& name) {
     const char* tmp = std::getenv("TMPDIR");
     return std::string(tmp ? tmp : "/tmp") + "/veltrix_suite_core_" + std::to_string(getpid()) + "_" + name;

@@ -42,6 +42,66 @@ TEST(SuiteCommandLine, MissingGraphInputLeavesAnEmptyResultFile) {
     EXPECT_FALSE(fileExists(dir + "/nosuchPathway"));
 }
 
+// Copies a fixture into the scratch folder under `as`.
+void place(const std::string& dir, const std::string& name, const std::string& as) {
+    std::ofstream(dir + "/" + as) << readFile(fixture(name));
+}
+
+// The result file: the header, the index line, then the time line.
+void expectResult(const std::string& text, const std::string& name, const std::string& index) {
+    const std::string head = name + " has assembly index: " + index + "\ntime to completion: ";
+    EXPECT_EQ(text.substr(0, head.size()), head) << text;
+    EXPECT_EQ(text.back(), '\n');
+}
+
+TEST(SuiteGraphEntry, MolfileRunWritesResultAndPathway) {
+    const std::string dir = scratchFolder("ccoRun");
+    freshFolder(dir);
+    place(dir, "c_c_o.mol", "cco.mol");
+    runResult r = runSuiteIn(dir, "cco -runStrings=0");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("argv1: cco\nopening cco\nDetecting 3 atoms and 2 bonds\n", 0), 0u) << r.out;
+    expectResult(readFile(dir + "/ccoOut"), "cco", "1");
+    const std::string pathway = readFile(dir + "/ccoPathway");
+    EXPECT_NE(pathway.find("\"removed_edges\""), std::string::npos);
+}
+
+TEST(SuiteGraphEntry, WithoutPathwayNoPathwayFile) {
+    const std::string dir = scratchFolder("ccoNoPathway");
+    freshFolder(dir);
+    place(dir, "c_c_o.mol", "cco.mol");
+    runResult r = runSuiteIn(dir, "cco -runStrings=0 -pathway=0");
+    EXPECT_EQ(r.status, 0);
+    expectResult(readFile(dir + "/ccoOut"), "cco", "1");
+    EXPECT_FALSE(fileExists(dir + "/ccoPathway"));
+}
+
+// Without "name.mol" the file of the name itself is read as a graph file;
+// with both present only the molfile is read.
+TEST(SuiteGraphEntry, GraphFileWhenNoMolfile) {
+    const std::string dir = scratchFolder("graphFile");
+    freshFolder(dir);
+    place(dir, "chain4_graph", "mol");
+    runResult r = runSuiteIn(dir, "mol -runStrings=0");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Name of graph is: chain4\n"), std::string::npos);
+    expectResult(readFile(dir + "/molOut"), "mol", "2");
+    place(dir, "c_c_o.mol", "mol.mol");
+    r = runSuiteIn(dir, "mol -runStrings=0");
+    EXPECT_EQ(r.out.find("Name of graph is"), std::string::npos);
+    expectResult(readFile(dir + "/molOut"), "mol", "1");
+}
+
+TEST(SuiteGraphEntry, DamagedMolfileLeavesAnEmptyResultFile) {
+    const std::string dir = scratchFolder("damaged");
+    freshFolder(dir);
+    place(dir, "bond_to_missing_atom.mol", "bad.mol");
+    runResult r = runSuiteIn(dir, "bad -runStrings=0");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("bad.mol: line 7"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(dir + "/badOut"), "");
+}
+
 struct silentCase {
     const char* name;
     const char* args;
