@@ -29,6 +29,10 @@
 
 namespace {
 
+// The step and memo counters are never reset; past the largest int they
+// wrap around instead of overflowing.
+int nextCount(int count) { return static_cast<int>(static_cast<unsigned>(count) + 1u); }
+
 const char* const ENUM_LIMIT_NOTICE = "Subgraph enumeration limit reached\n";
 // The graph entries name the pathway file by the input name and this suffix.
 const std::string PATHWAY_SUFFIX = "Pathway";
@@ -104,12 +108,8 @@ void laterLevel(lightAssemblyState& state, int& best) {
     const int lastSize = dagRecEnum2(state, levels, Print, coverage);
     if (levels.empty() || interruptFlag) return;
 
-    // Size table and its running maximum, shared by every set of this call.
-    std::vector<int> sizeBound;
-    std::vector<std::vector<int>> work;
-    state.maxDupBonds(sizeBound, lastSize, coverage, work);
-    std::vector<int> upTo(sizeBound.size());
-    for (size_t i = 0; i < sizeBound.size(); ++i) upTo[i] = i == 0 ? sizeBound[0] : std::max(upTo[i - 1], sizeBound[i]);
+    // Shared by every set of this call.
+    const std::vector<int> upTo = sizeTableMaxima(state, lastSize, coverage);
 
     std::vector<int> bonds;
     bonds.reserve(state.fragments.size());
@@ -128,23 +128,14 @@ void laterLevel(lightAssemblyState& state, int& best) {
             }
             running |= total;
 
-            const int s = static_cast<int>(set.size);
-            const int u = state.maxDupBonds(bonds, s, covered);
-            int v = NO_INDEX_FOUND;  // no size-table entry: no pruning from it
-            if (s >= 2 && static_cast<size_t>(s - 2) < upTo.size()) {
-                v = upTo[s - 2] - 1;
-                if (s > 2) v = std::max(v, upTo[s - 3]);
-            }
-            if (!mayImprove(state, std::max(u, v), best) || set.members.size() < 2) continue;
+            const int bound = laterSetBound(state, bonds, static_cast<int>(set.size), covered, upTo);
+            if (!mayImprove(state, bound, best) || set.members.size() < 2) continue;
 
             std::vector<lightPairMatching> pairs;
             set.matchList(pairs);
             for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
                 lightAssemblyState child = makeChild<Print>(state, *pair);
-                int cut = truncateMax2(child, total, running);
-                // j stops one below the pair's size: the copy itself is built.
-                if (pair->size > 2) cut = std::max(cut, child.maxDupBonds(pair->size - 1));
-                if (!mayImprove(child, cut, best)) continue;
+                if (!mayImprove(child, laterChildBound(child, total, running, pair->size), best)) continue;
                 if (admit<Print>(state, child, *pair)) laterLevel<Print>(child, best);
             }
         }
@@ -186,8 +177,33 @@ lightAssemblyState rootState() {
 
 }  // namespace
 
+std::vector<int> sizeTableMaxima(lightAssemblyState& state, int lastSize, std::vector<std::vector<edgeMask>>& coverage) {
+    std::vector<int> table;
+    std::vector<std::vector<int>> work;
+    state.maxDupBonds(table, lastSize, coverage, work);
+    for (size_t i = 1; i < table.size(); ++i) table[i] = std::max(table[i - 1], table[i]);
+    return table;
+}
+
+int laterSetBound(lightAssemblyState& state, std::vector<int>& bonds, int size, std::vector<edgeMask>& covered,
+                  const std::vector<int>& maxima) {
+    const int u = state.maxDupBonds(bonds, size, covered);
+    // A size the table does not reach cannot prune.
+    if (size < 2 || static_cast<size_t>(size - 2) >= maxima.size()) return NO_INDEX_FOUND;
+    int v = maxima[size - 2] - 1;
+    if (size > 2) v = std::max(v, maxima[size - 3]);
+    return std::max(u, v);
+}
+
+int laterChildBound(lightAssemblyState& child, edgeMask& total, edgeMask& running, int pairSize) {
+    int cut = truncateMax2(child, total, running);
+    // j stops one below the pair's size.
+    if (pairSize > 2) cut = std::max(cut, child.maxDupBonds(pairSize - 1));
+    return cut;
+}
+
 bool searchStepPrologue(lightAssemblyState& state, int& best) {
-    ++recursiveCount;
+    recursiveCount = nextCount(recursiveCount);
     if (timeLimitReached()) return false;
     const int index = totalBonds - 1 - state.savings;
     if (index < best) {
@@ -213,7 +229,7 @@ bool admitChild(lightAssemblyState& child) {
     std::vector<int> key = child.hashf2();
     auto known = lightAssemblyMap.find(key);
     if (known != lightAssemblyMap.end() && known->second >= child.savings) return false;
-    child.ix = ++assemblyIx;
+    child.ix = assemblyIx = nextCount(assemblyIx);
     lightAssemblyMap[key] = child.savings;
     return true;
 }
@@ -231,7 +247,7 @@ bool admitChildPrint(lightAssemblyState& parent, lightAssemblyState& child, cons
     record->key = child.hashfPrint();
     auto known = pathAssemblyMap.find(apWrapper{record.get()});
     if (known == pathAssemblyMap.end()) {
-        child.ix = ++assemblyIx;
+        child.ix = assemblyIx = nextCount(assemblyIx);
         record->savings = child.savings;
         record->left = positionInClass(pair.left);
         record->right = positionInClass(pair.right);
@@ -243,7 +259,7 @@ bool admitChildPrint(lightAssemblyState& parent, lightAssemblyState& child, cons
     if (stored->savings >= child.savings) return false;
     // The stored record always describes the best route seen into its state.
     child.path = stored;
-    child.ix = ++assemblyIx;
+    child.ix = assemblyIx = nextCount(assemblyIx);
     stored->savings = child.savings;
     stored->left = positionInClass(pair.left);
     stored->right = positionInClass(pair.right);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <ostream>
+#include <vector>
 
 #include "calculator/molecule_graph.h"
 #include "suite/core/core_types.h"
@@ -39,6 +40,22 @@ void dagRecAssemblyPrint(lightAssemblyState& state, int& best);
 // progress line) and discharges the memo on its period. False when the call
 // must return at once.
 bool searchStepPrologue(lightAssemblyState& state, int& best);
+
+// The size table of a later level (lightAssemblyState::maxDupBonds) as
+// its running maximum: entry s - 2 bounds duplicates of s bonds or fewer.
+std::vector<int> sizeTableMaxima(lightAssemblyState& state, int lastSize, std::vector<std::vector<edgeMask>>& coverage);
+
+// Bound of a valid set of `size` bonds per member at a later level: the
+// overlap bound over the coverage of the level's valid sets so far
+// (`covered`, with the fragments' bond counts `bonds`), or the size table,
+// whichever is larger.
+int laterSetBound(lightAssemblyState& state, std::vector<int>& bonds, int size, std::vector<edgeMask>& covered,
+                  const std::vector<int>& maxima);
+
+// Bound of a child made at a later level from a pair of `pairSize` bonds;
+// `total` is the union of the pair's set, `running` that of the level's
+// valid sets so far.
+int laterChildBound(lightAssemblyState& child, edgeMask& total, edgeMask& running, int pairSize);
 
 // Whether a child whose bound says it can still save `bound` bonds may beat
 // the best index.
