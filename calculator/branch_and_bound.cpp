@@ -51,8 +51,10 @@ bool stepPrologue(assemblyState& state, int& minAI) {
         minAI = ai;
         minAIfound = ai;
         minAssemblyPath = state.path;
+        // Flushed, so a log that is followed live shows every improvement.
         std::cout << "time: " << static_cast<long long>(clock() - startTime) << " min AI found so far: " << minAI
-                  << "\n";
+                  << "\n"
+                  << std::flush;
     }
     return true;
 }

@@ -1,7 +1,9 @@
 // The built veltrix run in a scratch folder: console, result and pathway files.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
+#include <thread>
 
 #include "calculator/front_end.h"
 #include "tests/calculator/test_support.h"
@@ -11,6 +13,12 @@ namespace {
 // The result file without its time figure.
 std::string resultWithoutTime(const std::string& text) {
     return std::regex_replace(text, std::regex("time to completion: [0-9]+\n$"), "time to completion: T\n");
+}
+
+// The name veltrix is given for a file copied in as `file`.
+std::string inputNameOf(std::string file) {
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".mol") == 0) file.resize(file.size() - 4);
+    return file;
 }
 
 struct indexCase {
@@ -26,8 +34,7 @@ TEST_P(Index, ResultFileHoldsTheExactIndex) {
     const indexCase c = GetParam();
     scratchFolder dir;
     dir.copyIn(c.fixtureName, c.inputName);
-    std::string name = c.inputName;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mol") == 0) name.resize(name.size() - 4);
+    const std::string name = inputNameOf(c.inputName);
     const runResult r = runVeltrix(dir, name + " " + c.options);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(resultWithoutTime(readFile(dir.file(name + "Out"))), c.result);
@@ -161,8 +168,7 @@ TEST(BadInput, IsReportedWithANonZeroStatusAndAnEmptyResult) {
     for (const auto& c : cases) {
         scratchFolder dir;
         dir.copyIn(c.fixtureName, c.inputName);
-        std::string name = c.inputName;
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mol") == 0) name.resize(name.size() - 4);
+        const std::string name = inputNameOf(c.inputName);
         const runResult r = runVeltrix(dir, name);
         EXPECT_EQ(r.status, REFUSAL_STATUS) << c.inputName;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -187,6 +193,64 @@ TEST(BadInput, SearchGraphBeyondTheMasksIsRefused) {
     EXPECT_EQ(r.status, REFUSAL_STATUS);
     EXPECT_NE(r.err.find("599 bonds"), std::string::npos) << r.err;
     EXPECT_FALSE(fileExists(dir.file("longPathway")));
+}
+
+// A search that runs for many seconds, interrupted once it has reported a
+// first index: the run ends with status 2, the interrupt line carries that
+// index, the pathway file is written (also with pathway output off) and the
+// result file stays empty.
+TEST(Interrupt, EndsTheRunWithTheBestPathwaySoFar) {
+    for (const char* options : {"", "-pathway=0"}) {
+        scratchFolder dir;
+        dir.copyIn("long_search", "long_search");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!freopen(dir.file("stdout.txt").c_str(), "w", stdout)) _exit(99);
+            if (chdir(dir.path.c_str()) != 0) _exit(99);
+            if (*options)
+                execl(VELTRIX_BINARY, VELTRIX_BINARY, "long_search", options, static_cast<char*>(nullptr));
+            else
+                execl(VELTRIX_BINARY, VELTRIX_BINARY, "long_search", static_cast<char*>(nullptr));
+            _exit(98);
+        }
+        for (int i = 0; i < 600 && readFile(dir.file("stdout.txt")).find("min AI found so far") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        kill(child, SIGINT);
+        int raw = 0;
+        waitpid(child, &raw, 0);
+        ASSERT_TRUE(WIFEXITED(raw)) << options;
+        EXPECT_EQ(WEXITSTATUS(raw), 2) << options;
+        const std::string out = readFile(dir.file("stdout.txt"));
+        std::smatch line;
+        ASSERT_TRUE(std::regex_search(out, line, std::regex("Interrupt signal received. Lowest AI found: (-?[0-9]+)\n$")))
+            << out;
+        std::string lastBest;
+        const std::regex improvement("min AI found so far: ([0-9]+)\n");
+        for (std::sregex_iterator it(out.begin(), out.end(), improvement), end;
+             it != end; ++it)
+            lastBest = (*it)[1];
+        EXPECT_EQ(line[1], lastBest);
+        EXPECT_EQ(readFile(dir.file("long_searchOut")), "");
+        const std::string pathway = readFile(dir.file("long_searchPathway"));
+        EXPECT_EQ(pathway.rfind("{\n\"file_graph\":[\n", 0), 0u) << options;
+        EXPECT_NE(pathway.find("\"removed_edges\":["), std::string::npos) << options;
+        ASSERT_GE(pathway.size(), 4u);
+        EXPECT_EQ(pathway.substr(pathway.size() - 4), "]\n}\n") << options;
+    }
+}
+
+// A time budget stops the same search with the best index found so far.
+TEST(TimeLimit, StopsWithTheBestIndexSoFar) {
+    scratchFolder dir;
+    dir.copyIn("long_search", "long_search");
+    const runResult r = runVeltrix(dir, "long_search -runTime=300000 -pathway=0");
+    EXPECT_EQ(r.status, 0);
+    std::smatch m;
+    const std::string result = readFile(dir.file("long_searchOut"));
+    ASSERT_TRUE(std::regex_match(result, m, std::regex("long_search has assembly index: ([0-9]+)\ntime to completion: [0-9]+\n")))
+        << result;
+    EXPECT_LE(std::stoi(m[1]), 51);  // at most the 51 joins of its 52 bonds without reuse
 }
 
 }  // namespace

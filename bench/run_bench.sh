@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Benchmark: runs the calculator and the suite's exact graph search over one
+# folder of molfiles, checks every index against the folder's ma-index.csv,
+# and prints each run's mismatches and total and largest "time to
+# completion" (processor ticks, microseconds on Linux) side by side.
+#   bench/run_bench.sh [FOLDER] [BUILD_DIR]
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+folder=${1:-$here/../../shared/data/molecules/gdb17_200}
+build=${2:-$here/../build}
+check=$here/../tests/reference_indices.sh
+
+run() {
+  local label=$1
+  shift
+  if [ ! -x "$1" ]; then
+    printf '%-42s not built\n' "$label"
+    return
+  fi
+  local summary
+  summary=$("$check" "$@" | tail -n 1)
+  printf '%-42s %s\n' "$label" "$summary"
+}
+
+echo "folder: $folder"
+run "veltrix -removeHydrogens=1" "$build/veltrix" "$folder" -removeHydrogens=1
+run "veltrix-suite -runStrings=0 -pathway=0" "$build/veltrix-suite" "$folder" -runStrings=0 -pathway=0
+run "veltrix-suite -runStrings=0" "$build/veltrix-suite" "$folder" -runStrings=0
