@@ -14,6 +14,8 @@ namespace {
 // The ring values start from the atom's code divided by this and add each
 // round's neighbour sums scaled by the round number and then by it.
 constexpr double REFINEMENT_WEIGHT = 0.33;
+// Atom types are coded 5, 10, 15, ... in order of first sight.
+constexpr int TYPE_CODE_STEP = 5;
 
 // Adds the terms in ascending order: floating-point addition is not
 // associative, and two numberings of one ring graph must round alike, or one
@@ -68,7 +70,7 @@ int canoniseMask(edgeMask& mask, MaskTable& masks, KeyTable& keys, bool negative
 int atomTypeCode(const std::string& type) {
     auto found = atypeHash.find(type);
     if (found != atypeHash.end()) return found->second;
-    const int code = 5 * static_cast<int>(atypeHash.size()) + 5;
+    const int code = TYPE_CODE_STEP * static_cast<int>(atypeHash.size()) + TYPE_CODE_STEP;
     atypeHash.emplace(type, code);
     return code;
 }

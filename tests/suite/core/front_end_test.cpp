@@ -102,6 +102,18 @@ TEST(SuiteGraphEntry, DamagedMolfileLeavesAnEmptyResultFile) {
     EXPECT_EQ(readFile(dir + "/badOut"), "");
 }
 
+// The graph-file reader accepts any 16-bit colour; the preprocessing
+// refuses a negative one before the search.
+TEST(SuiteGraphEntry, NegativeEdgeColourIsRefused) {
+    const std::string dir = scratchFolder("negative");
+    freshFolder(dir);
+    place(dir, "graph_with_negative_order", "neg");
+    runResult r = runSuiteIn(dir, "neg -runStrings=0");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("negative order -2 between atoms 2 and 3"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(dir + "/negOut"), "");
+}
+
 struct silentCase {
     const char* name;
     const char* args;
