@@ -12,6 +12,7 @@
 #include "calculator/interrupt.h"
 #include "calculator/molfile_reader.h"
 #include "calculator/option_table.h"
+#include "calculator/search_state.h"
 
 void owRemoveHydrogens(std::string& value) { removeHydrogens = strictInt(value, "removeHydrogens") != 0; }
 void owDisjointCompensate(std::string& value) {
@@ -77,5 +78,10 @@ int veltrixMain(int argc, char** argv) {
         help();
     else
         assemblyCalculator(input);
+    // A signal that came after the last step is still answered; then the
+    // memo records, kept for the interrupt handler until here, are freed.
+    pollInterrupt();
+    clearPathMap();
+    minAssemblyPath = nullptr;
     return 0;
 }

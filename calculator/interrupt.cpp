@@ -15,6 +15,8 @@ void actOnInterrupt() {
     const int signal = interruptSignal;
     std::cout << "Interrupt signal received. Lowest AI found: " << minAIfound << "\n";
     recoverPathway2(removedEdges);
+    clearPathMap();
+    minAssemblyPath = nullptr;
     std::cout.flush();
     std::exit(signal);
 }
