@@ -76,6 +76,19 @@ lightMaskTable overlapMaskHash;
 lightMemoMap lightAssemblyMap;
 std::unordered_set<apWrapper> pathAssemblyMap;
 
+namespace {
+// The set owns its records. Defined after it in this file, this guard is
+// destroyed first at process end (also after exit()), and frees the records
+// of the last calculation, which no later clearing reaches.
+struct pathRecordsOwner {
+    ~pathRecordsOwner() {
+        minAssemblyPath = nullptr;
+        for (const apWrapper& w : pathAssemblyMap) delete w.path;
+        pathAssemblyMap.clear();
+    }
+} pathRecordsAtExit;
+}  // namespace
+
 std::vector<dagLevel> dag;
 std::vector<std::unordered_map<edgeMask, dagNode>> dagShadow;
 
