@@ -210,3 +210,54 @@ TEST(AdmitChildPrint, StoredRecordTakesTheBetterRoute) {
 }
 
 }  // namespace
+
+namespace {
+
+edgeMask run(int offset, int count) {
+    edgeMask m;
+    for (int i = 0; i < count; ++i) m.set(offset + i);
+    return m;
+}
+
+TEST(SizeTableMaxima, KeepsTheRunningMaximum) {
+    lightAssemblyState state;
+    state.fragments = {run(0, 6)};
+    // Size 2 may save 2; size 3 alone only 1, raised to 2 by the maximum.
+    std::vector<std::vector<edgeMask>> coverage{{run(0, 6)}, {edgeMask()}};
+    EXPECT_EQ(sizeTableMaxima(state, 3, coverage), (std::vector<int>{2, 2}));
+}
+
+struct setBoundCase {
+    int coveredBonds;
+    int size;
+    int expected;
+};
+const setBoundCase SET_BOUNDS[] = {
+    {6, 2, 2},               // overlap bound 2, table 1
+    {0, 2, 1},               // overlap bound -1, table 2 - 1
+    {0, 3, 2},               // overlap bound 1, table max(1, 2)
+    {6, 4, NO_INDEX_FOUND},  // beyond the table: no pruning
+};
+
+TEST(LaterSetBound, LargerOfOverlapBoundAndSizeTable) {
+    for (const setBoundCase& c : SET_BOUNDS) {
+        lightAssemblyState state;
+        state.fragments = {run(0, 6)};
+        std::vector<int> bonds{6};
+        std::vector<edgeMask> covered{run(0, c.coveredBonds)};
+        const std::vector<int> maxima{2, 2};
+        EXPECT_EQ(laterSetBound(state, bonds, c.size, covered, maxima), c.expected) << c.coveredBonds << " " << c.size;
+    }
+}
+
+TEST(LaterChildBound, PairsOfTwoBondsUseTheTruncationAlone) {
+    lightAssemblyState child;
+    child.fragments = {run(0, 2), run(2, 6)};
+    edgeMask total = run(2, 2), running = run(2, 6);
+    EXPECT_EQ(laterChildBound(child, total, running, 2), 2);  // the split bound would allow 3
+    child.fragments = {run(0, 4), run(4, 3)};
+    edgeMask none;
+    EXPECT_EQ(laterChildBound(child, none, none, 4), 3);
+}
+
+}  // namespace
