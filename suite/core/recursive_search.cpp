@@ -11,7 +11,6 @@
 #include "suite/core/recursive_search.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -290,11 +289,6 @@ void dagRecursive(molGraph& input, std::ostream& result) {
 }
 
 void dagRecursivePrint(molGraph& input, std::ostream& result) {
-    // The records stay until the process ends, for an interrupt that comes
-    // after the search; they are freed on the way out, not dropped with the
-    // set that holds them.
-    static const bool releaseAtExit = std::atexit(clearPathMap) == 0;
-    (void)releaseAtExit;
     prepareSearch(input, true);
     lightAssemblyState root = rootState();
     auto record = std::make_unique<assemblyPath>();
