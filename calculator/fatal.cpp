@@ -10,6 +10,16 @@ void refuse(const std::string& message) {
     std::exit(REFUSAL_STATUS);
 }
 
+void refuseAtLine(const std::string& sourceName, int lineNo, const std::string& why) {
+    refuse(sourceName + ": line " + std::to_string(lineNo) + ": " + why);
+}
+
+std::string nextLineOrRefuse(std::istream& file, const std::string& sourceName, int lineNo, const std::string& what) {
+    std::string line;
+    if (!std::getline(file, line)) refuseAtLine(sourceName, lineNo, "the file ends before " + what);
+    return line;
+}
+
 void checkMaskCapacity(const std::vector<edgeTriple>& edges, const std::string& name) {
     if (edges.size() > static_cast<size_t>(MASK_BITS))
         refuse(name + ": the search graph has " + std::to_string(edges.size()) + " bonds; at most " +

@@ -2,6 +2,7 @@
 // non-zero exit status, so scripts can tell a refused input from a result.
 #pragma once
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@
 constexpr int REFUSAL_STATUS = 1;
 
 [[noreturn]] void refuse(const std::string& message);
+// A refusal of an input file: "FILE: line N: why".
+[[noreturn]] void refuseAtLine(const std::string& sourceName, int lineNo, const std::string& why);
+// The next line of an input file, or a refusal saying what it ended before.
+std::string nextLineOrRefuse(std::istream& file, const std::string& sourceName, int lineNo, const std::string& what);
 
 // Refuses a search graph whose edges do not fit the 512-bit edge masks (more
 // than 512 edges, or an edge touching an atom numbered 512 or more), which

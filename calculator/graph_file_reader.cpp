@@ -10,69 +10,54 @@
 
 #include "calculator/fatal.h"
 
-namespace {
-
-std::string readLine(std::ifstream& file, const std::string& sourceName, int lineNo, const char* what) {
-    std::string line;
-    if (!std::getline(file, line))
-        refuse(sourceName + ": line " + std::to_string(lineNo) + ": the file ends before its " + what);
-    return line;
-}
-
-[[noreturn]] void badLine(const std::string& sourceName, int lineNo, const std::string& why) {
-    refuse(sourceName + ": line " + std::to_string(lineNo) + ": " + why);
-}
-
-}  // namespace
-
 void graphio(std::ifstream& file, molGraph& graph, const std::string& sourceName) {
     std::string name;
-    std::istringstream(readLine(file, sourceName, 1, "name line")) >> name;
+    std::istringstream(nextLineOrRefuse(file, sourceName, 1, "its name line")) >> name;
     std::cout << "Name of graph is: " << name << "\n";
 
     long n = 0;
-    if (!(std::istringstream(readLine(file, sourceName, 2, "vertex count")) >> n))
-        badLine(sourceName, 2, "the vertex count is not a number");
+    if (!(std::istringstream(nextLineOrRefuse(file, sourceName, 2, "its vertex count")) >> n))
+        refuseAtLine(sourceName, 2, "the vertex count is not a number");
     if (n < 0 || n > MAX_ATOMS)
-        badLine(sourceName, 2, "a vertex count of " + std::to_string(n) + " is outside 0.." + std::to_string(MAX_ATOMS));
+        refuseAtLine(sourceName, 2, "a vertex count of " + std::to_string(n) + " is outside 0.." + std::to_string(MAX_ATOMS));
 
     std::vector<std::pair<long, long>> pairs;
     {
-        std::istringstream edges(readLine(file, sourceName, 3, "edge line"));
+        std::istringstream edges(nextLineOrRefuse(file, sourceName, 3, "its edge line"));
         long u, v;
         while (edges >> u && edges >> v) {
             if (u < 1 || u > n || v < 1 || v > n)
-                badLine(sourceName, 3, "edge " + std::to_string(u) + " " + std::to_string(v) +
+                refuseAtLine(sourceName, 3, "edge " + std::to_string(u) + " " + std::to_string(v) +
                                            " names a vertex outside 1.." + std::to_string(n));
             pairs.emplace_back(u, v);
         }
     }
 
     {
-        std::istringstream colours(readLine(file, sourceName, 4, "vertex colours"));
+        std::istringstream colours(nextLineOrRefuse(file, sourceName, 4, "its vertex colours"));
         for (long k = 0; k < n; ++k) {
             std::string colour;
             if (!(colours >> colour))
-                badLine(sourceName, 4, "only " + std::to_string(k) + " colours for " + std::to_string(n) + " vertices");
+                refuseAtLine(sourceName, 4, "only " + std::to_string(k) + " colours for " + std::to_string(n) + " vertices");
             graph.addAtom(colour);
         }
     }
 
-    std::istringstream orders(readLine(file, sourceName, 5, "edge colours"));
+    std::istringstream orders(nextLineOrRefuse(file, sourceName, 5, "its edge colours"));
     std::vector<int16_t> orderOf;
     for (size_t k = 0; k < pairs.size(); ++k) {
         long o;
         if (!(orders >> o))
-            badLine(sourceName, 5, "only " + std::to_string(k) + " edge colours for " + std::to_string(pairs.size()) + " edges");
+            refuseAtLine(sourceName, 5, "only " + std::to_string(k) + " edge colours for " + std::to_string(pairs.size()) + " edges");
         if (o < INT16_MIN || o > INT16_MAX)
-            badLine(sourceName, 5, "edge colour " + std::to_string(o) + " does not fit a bond order");
+            refuseAtLine(sourceName, 5, "edge colour " + std::to_string(o) + " does not fit a bond order");
         orderOf.push_back(static_cast<int16_t>(o));
     }
     for (size_t k = 0; k < pairs.size(); ++k) {
         int u = static_cast<int>(pairs[k].first - 1), v = static_cast<int>(pairs[k].second - 1);
         if (graph.atoms[u].bonds.size() >= static_cast<size_t>(MAX_ATOMS) ||
             graph.atoms[v].bonds.size() >= static_cast<size_t>(MAX_ATOMS))
-            badLine(sourceName, 3, "a vertex has more than " + std::to_string(MAX_ATOMS) + " edges");
+            refuseAtLine(sourceName, 3, "a vertex has more than " + std::to_string(MAX_ATOMS) + " edges");
         graph.addBond(u, v, orderOf[k]);
     }
     graph.printToCout();

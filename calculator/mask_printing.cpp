@@ -7,6 +7,20 @@ namespace {
 void printEdge(const edgeTriple& e, std::ostream& out) { out << "[" << e.first << "," << e.second << "]"; }
 }  // namespace
 
+std::string quotedNumber(int order) { return "\"" + std::to_string(order) + "\""; }
+
+std::string bondOrderWord(int16_t order) {
+    switch (order) {
+        case 0: return "error";
+        case 1: return "\"single\"";
+        case 2: return "\"double\"";
+        case 3: return "\"triple\"";
+        case 4: return "\"quadruple\"";
+        case 5: return "\"quintuple\"";
+        default: return quotedNumber(order);
+    }
+}
+
 void printMaskAsEdgeList(edgeMask mask, std::ostream& out) {
     out << "[";
     bool first = true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "calculator/molecule_graph.h"
@@ -10,5 +11,10 @@
 void printMaskAsEdgeList(edgeMask mask, std::ostream& out);
 // Every edge of originalEdgeList.
 void printMaskAsEdgeList(std::ostream& out);
+// The word for a bond order in a pathway file; an order without a word is
+// written as its number in quotes so the file stays well-formed.
+std::string bondOrderWord(int16_t order);
+// A number in quotes, for orders that have no word.
+std::string quotedNumber(int order);
 // {"Left":..., "Right":...} of a pair of masks.
 void printMatching(std::vector<edgeMask>& pair, std::ostream& out);

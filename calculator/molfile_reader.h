@@ -11,6 +11,3 @@
 // the line.
 std::string molfileParser(std::ifstream& file, molGraph& graph, const std::string& sourceName = "molfile");
 
-// A fixed-column field of a molfile line: characters [offset, offset + 3).
-// Leading blanks and a sign, then digits; anything else is refused.
-int molfileField(const std::string& line, size_t offset, const std::string& sourceName, int lineNo);

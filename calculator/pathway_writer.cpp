@@ -35,18 +35,6 @@ void printGraphSection(const std::vector<int>& atoms, const std::vector<edgeTrip
 
 }  // namespace
 
-std::string bondOrderWord(int16_t order) {
-    switch (static_cast<uint16_t>(order)) {
-        case 0: return "error";
-        case 1: return "\"single\"";
-        case 2: return "\"double\"";
-        case 3: return "\"triple\"";
-        case 4: return "\"quadruple\"";
-        case 5: return "\"quintuple\"";
-        default: return "\"" + std::to_string(order) + "\"";
-    }
-}
-
 void printOriginalGraph(std::ostream& out) {
     std::vector<int> atoms(originalMolecule.atoms.size());
     for (size_t i = 0; i < atoms.size(); ++i) atoms[i] = static_cast<int>(i);

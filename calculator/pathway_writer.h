@@ -12,6 +12,3 @@
 void recoverPathway2(std::vector<edgeTriple>& removed);
 void printOriginalGraph(std::ostream& out);
 void printRemnantGraph(edgeMask mask, std::ostream& out);
-// The word for a bond order; an order without a word is written as its
-// number in quotes so the file stays well-formed.
-std::string bondOrderWord(int16_t order);

@@ -5,48 +5,18 @@
 // write outside the atom list or a bond the preprocessing cannot rebuild.
 #include "suite/core/molfile_reader.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
 #include "calculator/fatal.h"
+#include "calculator/molfile_fields.h"
 
 namespace {
 
-// Counts and bond fields are three characters wide.
-constexpr size_t FIELD_WIDTH = 3;
+// Column offsets of the counts and bond fields.
 constexpr size_t ATOMS_FIELD = 0, BONDS_FIELD = 3;
 constexpr size_t FIRST_ATOM_FIELD = 0, SECOND_ATOM_FIELD = 3, ORDER_FIELD = 6;
 constexpr int HEADER_LINES = 3;
-
-[[noreturn]] void badLine(const std::string& sourceName, int lineNo, const std::string& why) {
-    refuse(sourceName + ": line " + std::to_string(lineNo) + ": " + why);
-}
-
-std::string nextLine(std::ifstream& file, const std::string& sourceName, int lineNo, const std::string& what) {
-    std::string line;
-    if (!std::getline(file, line)) badLine(sourceName, lineNo, "the file ends before " + what);
-    return line;
-}
-
-// A fixed-column field as a decimal int: blanks, a sign and the digits up to
-// the first other character. A field without digits or outside 32 bits is
-// refused.
-int field(const std::string& line, size_t offset, const std::string& sourceName, int lineNo) {
-    if (line.size() < offset)
-        badLine(sourceName, lineNo, "the line is too short for the field at column " + std::to_string(offset + 1));
-    const std::string text = line.substr(offset, FIELD_WIDTH);
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(begin, &end, 10);
-    if (end == begin)
-        badLine(sourceName, lineNo, "\"" + text + "\" at column " + std::to_string(offset + 1) + " is not a number");
-    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
-        badLine(sourceName, lineNo, "\"" + text + "\" is out of range");
-    return static_cast<int>(value);
-}
 
 }  // namespace
 
@@ -59,23 +29,23 @@ std::string normalisedBondLine(const std::string& line) {
 
 std::string molfileParser(std::ifstream& file, molGraph& graph, std::vector<std::string>& kept,
                           const std::string& sourceName) {
-    const std::string title = nextLine(file, sourceName, 1, "its title line");
+    const std::string title = nextLineOrRefuse(file, sourceName, 1, "its title line");
     kept.push_back(title);
-    for (int lineNo = 2; lineNo <= HEADER_LINES; ++lineNo) kept.push_back(nextLine(file, sourceName, lineNo, "its header"));
+    for (int lineNo = 2; lineNo <= HEADER_LINES; ++lineNo) kept.push_back(nextLineOrRefuse(file, sourceName, lineNo, "its header"));
     const int countsLine = HEADER_LINES + 1;
-    const std::string counts = nextLine(file, sourceName, countsLine, "its counts line");
-    const int atomCount = field(counts, ATOMS_FIELD, sourceName, countsLine);
-    const int bondCount = field(counts, BONDS_FIELD, sourceName, countsLine);
+    const std::string counts = nextLineOrRefuse(file, sourceName, countsLine, "its counts line");
+    const int atomCount = molfileField(counts, ATOMS_FIELD, sourceName, countsLine);
+    const int bondCount = molfileField(counts, BONDS_FIELD, sourceName, countsLine);
     kept.push_back(counts);
     std::cout << "Detecting " << atomCount << " atoms and " << bondCount << " bonds\n";
     if (atomCount > MAX_ATOMS)
-        badLine(sourceName, countsLine,
+        refuseAtLine(sourceName, countsLine,
                 std::to_string(atomCount) + " atoms; at most " + std::to_string(MAX_ATOMS) + " are supported");
 
     int lineNo = countsLine;
     for (int i = 0; i < atomCount; ++i) {
         ++lineNo;
-        const std::string line = nextLine(file, sourceName, lineNo, "its atom block is complete");
+        const std::string line = nextLineOrRefuse(file, sourceName, lineNo, "its atom block is complete");
         std::istringstream fields(line);
         double x = 0, y = 0, z = 0;
         std::string type;
@@ -89,20 +59,20 @@ std::string molfileParser(std::ifstream& file, molGraph& graph, std::vector<std:
     }
     for (int i = 0; i < bondCount; ++i) {
         ++lineNo;
-        const std::string line = nextLine(file, sourceName, lineNo, "its bond block is complete");
-        const int p = field(line, FIRST_ATOM_FIELD, sourceName, lineNo);
-        const int q = field(line, SECOND_ATOM_FIELD, sourceName, lineNo);
-        const int o = field(line, ORDER_FIELD, sourceName, lineNo);
+        const std::string line = nextLineOrRefuse(file, sourceName, lineNo, "its bond block is complete");
+        const int p = molfileField(line, FIRST_ATOM_FIELD, sourceName, lineNo);
+        const int q = molfileField(line, SECOND_ATOM_FIELD, sourceName, lineNo);
+        const int o = molfileField(line, ORDER_FIELD, sourceName, lineNo);
         if (p < 1 || p > atomCount || q < 1 || q > atomCount)
-            badLine(sourceName, lineNo,
+            refuseAtLine(sourceName, lineNo,
                     "the bond names atom " + std::to_string(p < 1 || p > atomCount ? p : q) + " of " +
                         std::to_string(atomCount < 0 ? 0 : atomCount) + " atoms");
         if (o < 0 || o > INT16_MAX)
-            badLine(sourceName, lineNo,
+            refuseAtLine(sourceName, lineNo,
                     "bond order " + std::to_string(o) + " is outside 0.." + std::to_string(INT16_MAX));
         if (graph.atoms[p - 1].bonds.size() >= static_cast<size_t>(MAX_ATOMS) ||
             graph.atoms[q - 1].bonds.size() >= static_cast<size_t>(MAX_ATOMS))
-            badLine(sourceName, lineNo, "an atom has more than " + std::to_string(MAX_ATOMS) + " bonds");
+            refuseAtLine(sourceName, lineNo, "an atom has more than " + std::to_string(MAX_ATOMS) + " bonds");
         graph.addBond(p - 1, q - 1, static_cast<int16_t>(o));
         kept.push_back(normalisedBondLine(line));
     }

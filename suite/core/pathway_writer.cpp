@@ -65,30 +65,10 @@ std::vector<assemblyPath*> bestChain() {
     return std::vector<assemblyPath*>(chain.rbegin(), chain.rend());
 }
 
-std::string quotedNumber(int order) { return "\"" + std::to_string(order) + "\""; }
-
 // The input graph names only the orders of plain bonds; anything else, an
 // aromatic 4 included, is written as its number.
 std::string originalOrderWord(int16_t order) {
-    switch (order) {
-        case 0: return "error";
-        case 1: return "\"single\"";
-        case 2: return "\"double\"";
-        case 3: return "\"triple\"";
-        default: return quotedNumber(order);
-    }
-}
-
-std::string remnantOrderWord(int16_t order) {
-    switch (order) {
-        case 0: return "error";
-        case 1: return "\"single\"";
-        case 2: return "\"double\"";
-        case 3: return "\"triple\"";
-        case 4: return "\"quadruple\"";
-        case 5: return "\"quintuple\"";
-        default: return quotedNumber(order);
-    }
+    return order >= 0 && order <= 3 ? bondOrderWord(order) : quotedNumber(order);
 }
 
 int16_t orderOf(const molGraph& g, const edgeTriple& e) {
@@ -192,7 +172,7 @@ void printRemnantGraph(edgeMask mask, std::ostream& out) {
     bool first = true;
     for (size_t k = 0; k < edgeCount; ++k) {
         if (!remnant.test(k)) continue;
-        out << (first ? "" : ",") << remnantOrderWord(orderOf(targetMolecule, univEdgeList[k]));
+        out << (first ? "" : ",") << bondOrderWord(orderOf(targetMolecule, univEdgeList[k]));
         first = false;
     }
     out << "]\n";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "calculator/graph_file_reader.h"
+#include "calculator/molfile_fields.h"
 #include "calculator/molfile_reader.h"
 #include "tests/calculator/test_support.h"
 

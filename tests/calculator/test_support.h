@@ -12,17 +12,14 @@
 
 #include "calculator/fatal.h"
 #include "calculator/globals.h"
+#include "tests/common/test_helpers.h"
 
 inline std::string fixture(const std::string& name) { return std::string(VELTRIX_TEST_DATA) + "/" + name; }
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+using testhelpers::fileExists;
+using testhelpers::graphFromEdges;
+using testhelpers::maskOf;
+using testhelpers::readFile;
 
 // Makes `graph` the search graph of a fresh calculation.
 inline void useAsSearchGraph(const molGraph& graph) {
@@ -32,22 +29,6 @@ inline void useAsSearchGraph(const molGraph& graph) {
     for (size_t k = 0; k < univEdgeList.size(); ++k) allEdges.set(k);
     bitsetHashTable.clear();
     graphHashMap.clear();
-}
-
-inline molGraph graphFromEdges(const std::string& types, std::initializer_list<std::pair<int, int>> edges,
-                               int16_t order = 1) {
-    molGraph g;
-    std::istringstream words(types);
-    std::string t;
-    while (words >> t) g.addAtom(t);
-    for (const auto& e : edges) g.addBond(e.first, e.second, order);
-    return g;
-}
-
-inline edgeMask maskOf(std::initializer_list<int> edges) {
-    edgeMask m;
-    for (int e : edges) m.set(e);
-    return m;
 }
 
 struct runResult {

@@ -14,14 +14,14 @@ namespace {
 //   edge list order: (0,1) (0,5) (0,6) (1,2) (2,3) (3,4) (4,5) (6,7) (7,8)
 //   index            0     1     2     3     4     5     6     7     8
 molGraph ringWithTail() {
-    return graphOf("C C C C C C C C C", {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {0, 6}, {6, 7}, {7, 8}});
+    return graphFromEdges("C C C C C C C C C", {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {0, 6}, {6, 7}, {7, 8}});
 }
 
 // Two triangles and a 3-bond path, all carbon:
 //   triangle A 0-1-2, triangle B 3-4-5, path 6-7-8-9.
 //   edge list: (0,1)=0 (0,2)=1 (1,2)=2 (3,4)=3 (3,5)=4 (4,5)=5 (6,7)=6 (7,8)=7 (8,9)=8
 molGraph trianglesAndPath() {
-    return graphOf("C C C C C C C C C C", {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {6, 7}, {7, 8}, {8, 9}});
+    return graphFromEdges("C C C C C C C C C C", {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {6, 7}, {7, 8}, {8, 9}});
 }
 
 TEST(SuiteCanonicalIds, FirstClassIsOneAndIsomorphicMasksShareIt) {
@@ -135,7 +135,7 @@ TEST(SuiteCanonicalIds, OccurrenceRingFlagIsSetOnlyForANewMask) {
 // The ring values of one ring graph must not depend on how its atoms are
 // numbered: two numberings of a 5-ring with one O and a C=C double bond.
 TEST(SuiteCanonicalIds, RingValuesIgnoreAtomNumbering) {
-    molGraph one = graphOf("C C C C O O C C C C", {{0, 1}, {2, 3}, {3, 4}, {4, 0}, {5, 6}, {6, 7}, {8, 9}, {9, 5}});
+    molGraph one = graphFromEdges("C C C C O O C C C C", {{0, 1}, {2, 3}, {3, 4}, {4, 0}, {5, 6}, {6, 7}, {8, 9}, {9, 5}});
     one.addBond(1, 2, 2);
     one.addBond(7, 8, 2);
     // O is the last atom of the first ring and the first of the second;

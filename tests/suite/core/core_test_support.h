@@ -14,36 +14,16 @@
 #include <utility>
 
 #include "suite/core/globals.h"
+#include "tests/common/test_helpers.h"
 
 namespace coretest {
 
 inline std::string fixture(const std::string& name) { return std::string(VELTRIX_TEST_DATA) + "/core/" + name; }
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
-
-// Atoms from a blank-separated type list, bonds from index pairs.
-inline molGraph graphOf(const std::string& types, std::initializer_list<std::pair<int, int>> edges,
-                        int16_t order = 1) {
-    molGraph g;
-    std::istringstream words(types);
-    std::string t;
-    while (words >> t) g.addAtom(t);
-    for (const auto& e : edges) g.addBond(e.first, e.second, order);
-    return g;
-}
-
-inline edgeMask maskOf(std::initializer_list<int> edges) {
-    edgeMask m;
-    for (int e : edges) m.set(e);
-    return m;
-}
+using testhelpers::fileExists;
+using testhelpers::graphFromEdges;
+using testhelpers::maskOf;
+using testhelpers::readFile;
 
 // Makes `graph` the search graph of a fresh calculation: edge list, the
 // mask of all edges, and empty id tables, memo and DAG.

@@ -26,7 +26,7 @@ TEST(SuiteInterrupt, GraphModeWritesThePathwayAndExitsWithTheSignal) {
     settingsGuard restore;
     const std::string path = scratchFolder("interruptPathway");
     std::remove(path.c_str());
-    molGraph g = graphOf("C C C", {{0, 1}, {1, 2}});
+    molGraph g = graphFromEdges("C C C", {{0, 1}, {1, 2}});
     originalMolecule = g;
     originalEdgeList = g.writeEdgeList();
     useAsSearchGraph(g);

@@ -85,7 +85,7 @@ TEST(SuiteOccurrenceSets, InsertKeepsOrderAndUnionsPerFragment) {
 class TopoSetPairing : public ::testing::Test {
 protected:
     void SetUp() override {
-        useAsSearchGraph(graphOf("C C C C C C C C C C C C",
+        useAsSearchGraph(graphFromEdges("C C C C C C C C C C C C",
                                  {{0, 1}, {1, 2}, {2, 3}, {4, 5}, {5, 6}, {6, 7}, {8, 9}, {9, 10}, {10, 11}}));
         fragments = {maskOf({0, 1, 2}), maskOf({3, 4, 5}), maskOf({6, 7, 8})};
         dag.assign(3, dagLevel());

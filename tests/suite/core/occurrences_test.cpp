@@ -12,7 +12,7 @@ namespace {
 // A 4-ring with a tail, all carbon:
 //   bonds added 0-1, 1-2, 2-3, 3-0, 3-4
 //   edge list: (0,1)=0 (0,3)=1 (1,2)=2 (2,3)=3 (3,4)=4
-molGraph ringWithTail() { return graphOf("C C C C C", {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {3, 4}}); }
+molGraph ringWithTail() { return graphFromEdges("C C C C C", {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {3, 4}}); }
 
 lightMatching seed(int edge, const edgeMask& host, unsigned long fragment = 0) {
     lightMatching m;

@@ -35,26 +35,26 @@ struct preprocessCase {
 std::vector<preprocessCase> cases() {
     std::vector<preprocessCase> c;
     // C-C and C-O occur once each: both go, the atoms stay.
-    c.push_back({"c_c_o", graphOf("C C O", {{0, 1}, {1, 2}}), {}, 3, {{0, 1, 0}, {1, 2, 1}}});
+    c.push_back({"c_c_o", graphFromEdges("C C O", {{0, 1}, {1, 2}}), {}, 3, {{0, 1, 0}, {1, 2, 1}}});
     // Six C-C single bonds of one kind: nothing goes.
-    c.push_back({"ring6", graphOf("C C C C C C", {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}}),
+    c.push_back({"ring6", graphFromEdges("C C C C C C", {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}}),
                  {{0, 1}, {0, 5}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}, 6, {}});
     // Hydrogens are ordinary atoms: four C-H bonds of one kind stay.
-    c.push_back({"methane", graphOf("C H H H H", {{0, 1}, {0, 2}, {0, 3}, {0, 4}}),
+    c.push_back({"methane", graphFromEdges("C H H H H", {{0, 1}, {0, 2}, {0, 3}, {0, 4}}),
                  {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, 5, {}});
     // The one C-N bond goes; the rest keep their edge-list order.
     c.push_back({"ring_with_branches",
-                 graphOf("C C C C O O N", {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {2, 5}, {1, 6}}),
+                 graphFromEdges("C C C C O O N", {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {2, 5}, {1, 6}}),
                  {{0, 1}, {0, 3}, {0, 4}, {1, 2}, {2, 3}, {2, 5}}, 7, {{1, 6, 2}}});
     // A single and a double bond between the same types are two kinds.
     {
-        molGraph g = graphOf("C C C", {{0, 1}});
+        molGraph g = graphFromEdges("C C C", {{0, 1}});
         g.addBond(1, 2, 2);
         c.push_back({"single_and_double", g, {}, 3, {{0, 1, 0}, {1, 2, 1}}});
     }
     // Two bonds of order 8 of one kind: both leave, neither is listed.
     {
-        molGraph g = graphOf("C C C C C", {{2, 3}, {3, 4}});
+        molGraph g = graphFromEdges("C C C C C", {{2, 3}, {3, 4}});
         g.addBond(0, 1, 8);
         g.addBond(1, 2, 8);
         c.push_back({"order8_twice", g, {{2, 3}, {3, 4}}, 5, {}});
@@ -62,7 +62,7 @@ std::vector<preprocessCase> cases() {
     // Orders that agree in their low byte are one kind (count 2, nothing
     // listed), but an order of 8 or more never stays.
     {
-        molGraph g = graphOf("C C C", {{0, 1}});
+        molGraph g = graphFromEdges("C C C", {{0, 1}});
         g.addBond(1, 2, 257);
         c.push_back({"orders_1_and_257", g, {{0, 1}}, 3, {}});
     }
@@ -115,7 +115,7 @@ TEST(SuiteCollapse, RebuildsOrdersByTheirLowByte) {
     const collapseCase cases[] = {
         {"single", 1, true, 1}, {"order200", 200, true, -56}, {"order256", 256, true, 0}, {"order0", 0, false, 0}};
     for (const collapseCase& c : cases) {
-        molGraph g = graphOf("C X N", {});
+        molGraph g = graphFromEdges("C X N", {});
         g.addBond(0, 2, c.order);
         g.addBond(0, 1, 1);
         g.collapse();
@@ -132,7 +132,7 @@ TEST(SuiteCollapse, RebuildsOrdersByTheirLowByte) {
 }
 
 TEST(SuiteCollapse, DropsSelfBondsAndBondsToDroppedAtoms) {
-    molGraph g = graphOf("X C C", {{0, 1}, {1, 2}});
+    molGraph g = graphFromEdges("X C C", {{0, 1}, {1, 2}});
     g.addBond(2, 2, 1);
     g.collapse();
     ASSERT_EQ(g.atoms.size(), 2u);
@@ -141,7 +141,7 @@ TEST(SuiteCollapse, DropsSelfBondsAndBondsToDroppedAtoms) {
 }
 
 TEST(SuitePreprocessing, RefusesNegativeBondOrders) {
-    molGraph g = graphOf("C C", {});
+    molGraph g = graphFromEdges("C C", {});
     g.addBond(0, 1, -1);
     EXPECT_EXIT(preprocess(g), ::testing::ExitedWithCode(1), "negative order -1");
 }

@@ -58,7 +58,7 @@ TEST(SuiteMemoKeys, SlotZeroFirstTheRestSortedAndMissingIdsLast) {
 // Three carbon paths: A = atoms 0-4 (edges 0..3), B = atoms 5-9 (edges
 // 4..7), C = atoms 10-12 (edges 8, 9).
 molGraph threePaths() {
-    return graphOf("C C C C C C C C C C C C C",
+    return graphFromEdges("C C C C C C C C C C C C C",
                    {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {10, 11}, {11, 12}});
 }
 
