@@ -9,8 +9,10 @@
 #include "calculator/globals.h"
 
 // Elapsed ticks and the budget are compared unsigned, so a negative budget
-// (the default -1) never stops a run.
+// (the default -1) never stops a run; then the clock, costly at every
+// search step, is not read at all.
 inline bool timeLimitExceeded() {
+    if (runTimeMax < 0) return false;
     return static_cast<uint64_t>(clock() - startTime) > static_cast<uint64_t>(runTimeMax);
 }
 
