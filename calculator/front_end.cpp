@@ -58,6 +58,9 @@ void assemblyCalculator(std::string name) {
         std::ofstream out(name + "Out");
         molGraph molecule;
         graphio(graphFile, molecule, name);
+        // A signal that came while the graph file was read is answered
+        // before the pathway file has a name, as it would have been then.
+        pollInterrupt();
         moleculeName = name + "Pathway";
         calculate(name, molecule, out);
         return;

@@ -86,6 +86,9 @@ void recursive(std::string& name, bool pathway) {
     if (graphFile.is_open()) {
         molGraph molecule;
         graphio(graphFile, molecule, name);
+        // A signal that came while the graph file was read is answered
+        // before the pathway file has a name, as it would have been then.
+        pollInterrupt();
         moleculeName = name + "Pathway";
         runAlgorithm0(molecule, out, name, pathway);
         return;

@@ -18,10 +18,11 @@ int main(int argc, char** argv) {
     std::string name = argv[1];
     std::cout << "argv1: " << name << "\n";
     if (argc > 2) flagParser(argc, argv);
-    if (name == "-help") {
+    if (name == "-help")
         help();
-        return 0;
-    }
-    dispatchEntry(name);
+    else
+        dispatchEntry(name);
+    // A signal that came outside any search is still answered.
+    pollInterrupt();
     return 0;
 }
