@@ -91,10 +91,13 @@ void lightHash::calcHash(molGraph& g, int rounds) {
     std::vector<double> work(n, 0.0);
     std::vector<double> terms;
     for (size_t i = 0; i < n; ++i) {
+        // The atom's own type is coded before its neighbours', so new types
+        // get their codes in order of first sight.
+        const double start = atomTypeCode(g.atoms[i].type) / REFINEMENT_WEIGHT;
         terms.clear();
         for (const bond& b : g.atoms[i].bonds)
             terms.push_back(static_cast<double>(orderByte(b) + atomTypeCode(g.atoms[b.neighbour].type)));
-        work[i] = sortedSum(atomTypeCode(g.atoms[i].type) / REFINEMENT_WEIGHT, terms);
+        work[i] = sortedSum(start, terms);
     }
     if (rounds > 1) {
         const int lastRound = std::min(rounds, MAX_REFINEMENT_ROUNDS);
