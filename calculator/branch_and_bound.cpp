@@ -197,8 +197,9 @@ void improvedBnB(molGraph& input, std::ofstream& out, const std::string& inputNa
 
     int minAI = NO_INDEX_YET;
     initialRecursiveAssembly(root, minAI, out);
-    pollInterrupt();
     if (isPathway) recoverPathway2(removedEdges);
+    // A signal during the pathway write still leaves the result unwritten.
+    pollInterrupt();
     // 64-bit so the correction cannot overflow when no index was found.
     const long long reported = disjointCompensation ? static_cast<long long>(minAI) - pieces + 1 : minAI;
     out << reported << "\n";

@@ -35,7 +35,8 @@ void calculate(const std::string& name, molGraph& molecule, std::ofstream& out) 
     out << name << " has assembly index: ";
     improvedBnB(molecule, out);
     out << "time to completion: " << static_cast<long long>(clock() - begin) << "\n";
-    out.flush();
+    // Checked before the result leaves the buffer, so an interrupted run
+    // leaves the result file empty.
     pollInterrupt();
 }
 

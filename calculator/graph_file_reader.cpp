@@ -10,6 +10,20 @@
 
 #include "calculator/fatal.h"
 
+namespace {
+
+// Lines 3 to 5 are needed only when they have something to give: a graph
+// without vertices needs no colour line, one without edges no order line.
+std::string lineIfNeeded(std::ifstream& file, bool needed, const std::string& sourceName, int lineNo,
+                         const std::string& what) {
+    if (needed) return nextLineOrRefuse(file, sourceName, lineNo, what);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+}  // namespace
+
 void graphio(std::ifstream& file, molGraph& graph, const std::string& sourceName) {
     std::string name;
     std::istringstream(nextLineOrRefuse(file, sourceName, 1, "its name line")) >> name;
@@ -23,7 +37,7 @@ void graphio(std::ifstream& file, molGraph& graph, const std::string& sourceName
 
     std::vector<std::pair<long, long>> pairs;
     {
-        std::istringstream edges(nextLineOrRefuse(file, sourceName, 3, "its edge line"));
+        std::istringstream edges(lineIfNeeded(file, n > 0, sourceName, 3, "its edge line"));
         long u, v;
         while (edges >> u && edges >> v) {
             if (u < 1 || u > n || v < 1 || v > n)
@@ -34,7 +48,7 @@ void graphio(std::ifstream& file, molGraph& graph, const std::string& sourceName
     }
 
     {
-        std::istringstream colours(nextLineOrRefuse(file, sourceName, 4, "its vertex colours"));
+        std::istringstream colours(lineIfNeeded(file, n > 0, sourceName, 4, "its vertex colours"));
         for (long k = 0; k < n; ++k) {
             std::string colour;
             if (!(colours >> colour))
@@ -43,7 +57,7 @@ void graphio(std::ifstream& file, molGraph& graph, const std::string& sourceName
         }
     }
 
-    std::istringstream orders(nextLineOrRefuse(file, sourceName, 5, "its edge colours"));
+    std::istringstream orders(lineIfNeeded(file, !pairs.empty(), sourceName, 5, "its edge colours"));
     std::vector<int16_t> orderOf;
     for (size_t k = 0; k < pairs.size(); ++k) {
         long o;

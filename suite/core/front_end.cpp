@@ -53,9 +53,8 @@ void runAlgorithm0(molGraph& molecule, std::ofstream& out, const std::string& na
     else
         dagRecursive(molecule, out);
     out << "time to completion: " << std::clock() - started << "\n";
-    out.flush();
-    // A signal that came while the result was written still ends the run
-    // the way every interrupt does.
+    // Checked before the result leaves the buffer, so an interrupted run
+    // leaves the result file empty.
     pollInterrupt();
 }
 

@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         indexCase{"chain9", "chain9", "", "chain9 has assembly index: 3\ntime to completion: T\n"},
         indexCase{"c_c_o", "c_c_o", "", "c_c_o has assembly index: 1\ntime to completion: T\n"},
         indexCase{"one_atom", "one_atom", "", "one_atom has assembly index: -1\ntime to completion: T\n"},
+        // Without vertices the graph file needs no edge, colour or order line.
+        indexCase{"empty_graph_two_lines", "empty", "", "empty has assembly index: -1\ntime to completion: T\n"},
         indexCase{"two_triangles", "two_triangles", "", "two_triangles has assembly index: 3\ntime to completion: T\n"},
         indexCase{"two_triangles", "two_triangles", "-compensateDisjoint=1",
                   "two_triangles has assembly index: 2\ntime to completion: T\n"},
