@@ -98,8 +98,12 @@ size_t std::hash<graphHash>::operator()(graphHash const& key) const {
 bool graphHash::operator==(graphHash const& other) const {
     if (treeCanon.size() != other.treeCanon.size()) return false;
     if (!treeCanon.empty()) return treeCanon == other.treeCanon;
-    boostGraph b1 = edgelistToBoost(targetMolecule, univEdgeList, mask);
-    boostGraph b2 = edgelistToBoost(targetMolecule, univEdgeList, other.mask);
+    return maskedSubgraphsIsomorphic(mask, other.mask);
+}
+
+bool maskedSubgraphsIsomorphic(const edgeMask& a, const edgeMask& b) {
+    boostGraph b1 = edgelistToBoost(targetMolecule, univEdgeList, a);
+    boostGraph b2 = edgelistToBoost(targetMolecule, univEdgeList, b);
     return vf2GraphIso(b1, b2);
 }
 

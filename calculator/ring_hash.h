@@ -41,3 +41,6 @@ using boostGraph = boost::adjacency_list<
 
 boostGraph edgelistToBoost(molGraph& source, std::vector<edgeTriple>& edges, const edgeMask& mask);
 bool vf2GraphIso(boostGraph& graph1, boostGraph& graph2);
+// Exact isomorphism of two subgraphs of the current search graph, given as
+// masks over univEdgeList.
+bool maskedSubgraphsIsomorphic(const edgeMask& a, const edgeMask& b);

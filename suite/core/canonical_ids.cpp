@@ -117,9 +117,7 @@ void lightHash::calcHash(molGraph& g, int rounds) {
 bool lightHash::operator==(const lightHash& other) const {
     if (treeCanon.size() != other.treeCanon.size()) return false;
     if (!treeCanon.empty()) return treeCanon == other.treeCanon;
-    boostGraph b1 = edgelistToBoost(targetMolecule, univEdgeList, mask);
-    boostGraph b2 = edgelistToBoost(targetMolecule, univEdgeList, other.mask);
-    return vf2GraphIso(b1, b2);
+    return maskedSubgraphsIsomorphic(mask, other.mask);
 }
 
 size_t std::hash<lightHash>::operator()(const lightHash& key) const {

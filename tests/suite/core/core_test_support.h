@@ -70,18 +70,6 @@ struct runResult {
     std::string err;
 };
 
-// Runs veltrix-suite with `args` inside `folder` (created fresh).
-inline runResult runSuite(const std::string& folder, const std::string& args) {
-    std::string cmd = "rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cd '" + folder + "' && '" +
-                      VELTRIX_SUITE_BINARY + "' " + args + " > stdout.txt 2> stderr.txt";
-    const int raw = std::system(cmd.c_str());
-    runResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = readFile(folder + "/stdout.txt");
-    r.err = readFile(folder + "/stderr.txt");
-    return r;
-}
-
 // Makes `folder` anew, empty.
 inline void freshFolder(const std::string& folder) {
     const std::string cmd = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
@@ -97,6 +85,12 @@ inline runResult runSuiteIn(const std::string& folder, const std::string& args) 
     r.out = readFile(folder + "/stdout.txt");
     r.err = readFile(folder + "/stderr.txt");
     return r;
+}
+
+// Runs veltrix-suite with `args` inside `folder` (created fresh).
+inline runResult runSuite(const std::string& folder, const std::string& args) {
+    freshFolder(folder);
+    return runSuiteIn(folder, args);
 }
 
 inline std::string scratchFolder(const std::string& name) {
