@@ -14,18 +14,6 @@ namespace {
 
 bool inside(const edgeMask& part, const edgeMask& whole) { return (part & ~whole).none(); }
 
-void file(std::map<int, dagDuplicateSet>& level, int id, const potentialDuplicate& d, uint64_t size,
-          size_t fragmentCount) {
-    auto cls = level.find(id);
-    if (cls == level.end()) {
-        dagDuplicateSet created;
-        created.size = size;
-        created.unionPerFragment.assign(fragmentCount, edgeMask());
-        cls = level.emplace(id, std::move(created)).first;
-    }
-    cls->second.insert(d);
-}
-
 }  // namespace
 
 int dagRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, dagDuplicateSet>>& levels,
@@ -42,7 +30,7 @@ int dagRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, dagD
             for (int32_t p : DAG[0][e].children) {
                 const dagNode& n = DAG[1][p];
                 if (!inside(n.mask, fragment) || n.id > maxId) continue;
-                file(levels[0], n.id, potentialDuplicate{n.mask, p, static_cast<int32_t>(i)}, 2, fragmentCount);
+                fileOccurrence(levels[0], n.id, potentialDuplicate{n.mask, p, static_cast<int32_t>(i)}, 2, fragmentCount);
             }
         }
     }
@@ -106,7 +94,7 @@ bool dagGenerate(potentialDuplicate& d, std::map<int, dagDuplicateSet>& next, ed
             above = true;
             continue;
         }
-        file(next, n.id, potentialDuplicate{n.mask, p, d.fragment}, size + 1, fragmentCount);
+        fileOccurrence(next, n.id, potentialDuplicate{n.mask, p, d.fragment}, size + 1, fragmentCount);
     }
     return above;
 }

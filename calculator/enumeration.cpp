@@ -65,15 +65,7 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
                 limitReached = true;
                 return;
             }
-            const int id = canonise(q.edges);
-            auto cls = level.find(id);
-            if (cls == level.end()) {
-                initialDuplicateSet created;
-                created.size = s;
-                created.unionPerFragment.assign(fragmentCount, edgeMask());
-                cls = level.emplace(id, std::move(created)).first;
-            }
-            cls->second.insert(q);
+            fileOccurrence(level, canonise(q.edges), q, s, fragmentCount);
         }
         dagLevels.emplace_back();
 

@@ -93,6 +93,20 @@ bool dagDuplicateGenerator(dagDuplicateSet& set, std::map<int, dagDuplicateSet>&
 bool dagGenerate(potentialDuplicate& d, std::map<int, dagDuplicateSet>& next, edgeMask& fragment, unsigned long size,
                  int maxId, unsigned long fragmentCount);
 
+// Files an occurrence into class `id` of a size level, opening the class
+// (of `size` bonds, one empty union per fragment) at its first member.
+template <typename Set, typename Member>
+void fileOccurrence(std::map<int, Set>& level, int id, const Member& member, uint64_t size, size_t fragmentCount) {
+    auto cls = level.find(id);
+    if (cls == level.end()) {
+        Set created;
+        created.size = size;
+        created.unionPerFragment.assign(fragmentCount, edgeMask());
+        cls = level.emplace(id, std::move(created)).first;
+    }
+    cls->second.insert(member);
+}
+
 // Two occurrences coexist when they lie in different fragments or share no edge.
 inline bool coexist(int fragmentA, const edgeMask& a, int fragmentB, const edgeMask& b) {
     return fragmentA != fragmentB || (a & b).none();

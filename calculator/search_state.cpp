@@ -121,12 +121,10 @@ void assemblyState::maxDupBonds(std::vector<int>& out, int maxSize, std::vector<
     out[0] = -1;
     for (int x : W[0]) out[0] += x / 2;
     // Row 0 (bonds in any paired two-bond subgraph) bounds every larger size.
-    for (int j = 3; j <= maxSize; ++j) {
-        const std::vector<int>& x = W[j - 2];
-        std::vector<int> row0 = W[0];
-        row0.resize(std::max(row0.size(), x.size()), 0);
-        out[j - 2] = overlapSum(row0, x, j) - ceilLog2(j);
-    }
+    // Row 0 padded to the longest row, so every row reads it entry by entry.
+    std::vector<int> row0 = W[0];
+    for (const std::vector<int>& row : W) row0.resize(std::max(row0.size(), row.size()), 0);
+    for (int j = 3; j <= maxSize; ++j) out[j - 2] = overlapSum(row0, W[j - 2], j) - ceilLog2(j);
 }
 
 int postFragmentationCutoff(assemblyState& state, edgeMask& first, edgeMask& second) {
