@@ -1,7 +1,7 @@
 // Removal of single-occurrence bond kinds.
 #include "calculator/bond_kind_removal.h"
 
-#include "calculator/bond_kind_census.h"
+#include "calculator/shared/bond_kind_census.h"
 
 molGraph preprocessWriteback(molGraph& input, std::vector<edgeTriple>& removed) {
     molGraph result = input;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 // Returns the search graph; `removed` receives the bonds taken out, named by
 // the atoms of `input` (which the search graph keeps).

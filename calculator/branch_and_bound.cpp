@@ -12,7 +12,7 @@
 #include "calculator/bond_kind_removal.h"
 #include "calculator/canonical_ids.h"
 #include "calculator/enumeration.h"
-#include "calculator/fatal.h"
+#include "calculator/shared/fatal.h"
 #include "calculator/globals.h"
 #include "calculator/interrupt.h"
 #include "calculator/pathway_writer.h"

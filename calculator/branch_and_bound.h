@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 #include "calculator/search_state.h"
 
 // Computes the index of `input`, writes it and "\n" to `out`, and writes the

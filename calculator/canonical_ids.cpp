@@ -3,8 +3,8 @@
 #include "calculator/canonical_ids.h"
 
 #include "calculator/globals.h"
-#include "calculator/subgraph_extraction.h"
-#include "calculator/tree_canon.h"
+#include "calculator/shared/subgraph_extraction.h"
+#include "calculator/shared/tree_canon.h"
 
 int canonise(const edgeMask& mask) {
     auto known = bitsetHashTable.find(mask);

@@ -3,7 +3,7 @@
 // among the distinct masks of its class.
 #pragma once
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 int canonise(const edgeMask& mask);
 // The (id, ordinal) of a canonised mask, or nullptr for an unknown one.

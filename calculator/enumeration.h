@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 #include "calculator/search_state.h"
 
 // One occurrence during the root enumeration.

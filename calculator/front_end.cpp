@@ -8,10 +8,10 @@
 
 #include "calculator/branch_and_bound.h"
 #include "calculator/globals.h"
-#include "calculator/graph_file_reader.h"
+#include "calculator/shared/graph_file_reader.h"
 #include "calculator/interrupt.h"
 #include "calculator/molfile_reader.h"
-#include "calculator/option_table.h"
+#include "calculator/shared/option_table.h"
 #include "calculator/search_state.h"
 
 void owRemoveHydrogens(std::string& value) { removeHydrogens = strictInt(value, "removeHydrogens") != 0; }

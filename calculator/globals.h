@@ -13,11 +13,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "calculator/molecule_graph.h"
-#include "calculator/ring_hash.h"
+#include "calculator/shared/molecule_graph.h"
+#include "calculator/shared/ring_hash.h"
 #include "calculator/enumeration.h"
 #include "calculator/search_state.h"
-#include "calculator/shared_state.h"
+#include "calculator/shared/shared_state.h"
 
 // Largest int: the best index before any state has been seen.
 constexpr int NO_INDEX_YET = 2147483647;

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "calculator/fatal.h"
-#include "calculator/molfile_fields.h"
+#include "calculator/shared/fatal.h"
+#include "calculator/shared/molfile_fields.h"
 #include "calculator/globals.h"
 
 std::string molfileParser(std::ifstream& file, molGraph& graph, const std::string& sourceName) {

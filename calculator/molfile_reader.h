@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 // Returns the title line. A file that does not fit its own counts, or whose
 // numbers do not parse, is refused with a message naming `sourceName` and

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "calculator/globals.h"
-#include "calculator/mask_printing.h"
+#include "calculator/shared/mask_printing.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 void recoverPathway2(std::vector<edgeTriple>& removed);
 void printOriginalGraph(std::ostream& out);

@@ -10,7 +10,7 @@
 
 #include "calculator/canonical_ids.h"
 #include "calculator/globals.h"
-#include "calculator/subgraph_extraction.h"
+#include "calculator/shared/subgraph_extraction.h"
 
 namespace {
 

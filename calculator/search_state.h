@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 struct assemblyPath;
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "calculator/ring_hash.h"
-#include "calculator/subgraph_extraction.h"
-#include "calculator/tree_canon.h"
+#include "calculator/shared/ring_hash.h"
+#include "calculator/shared/subgraph_extraction.h"
+#include "calculator/shared/tree_canon.h"
 
 namespace {
 

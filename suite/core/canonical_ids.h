@@ -7,7 +7,7 @@
 // ids -1, -2, ... (crystal approximation).
 #pragma once
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 #include "suite/core/globals.h"
 
 // Refinement rounds of the ring values are capped whatever the fragment's size.

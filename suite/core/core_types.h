@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 // Id of a fragment that has no canonical id yet, in memo keys; it sorts after
 // every real id.

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 #include "suite/core/core_types.h"
 
 // Enumerates `state` from scratch into `levels` (entry k: sets of k + 2

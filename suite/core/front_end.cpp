@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "calculator/graph_file_reader.h"
+#include "calculator/shared/graph_file_reader.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"

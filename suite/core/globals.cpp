@@ -10,7 +10,7 @@ constexpr int DEFAULT_DISCHARGE_FREQUENCY = 30000000;
 constexpr int DEFAULT_ENUM_MAX = 50000000;
 constexpr int DEFAULT_FUSION_THRESHOLD = 1000;
 
-// Shared with the calculator's code (calculator/shared_state.h).
+// Shared with the calculator's code (calculator/shared/shared_state.h).
 molGraph targetMolecule;
 std::vector<edgeTriple> univEdgeList;
 std::vector<edgeTriple> originalEdgeList;

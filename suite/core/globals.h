@@ -1,7 +1,7 @@
 // Every program-wide variable of veltrix-suite, declared once. Each line says
 // what the variable is, its value at program start and who writes it. The
 // variables the shared code also uses (molecule, edge lists, option table,
-// runTimeMax, ENUM_MAX, isPathway) are declared in calculator/shared_state.h
+// runTimeMax, ENUM_MAX, isPathway) are declared in calculator/shared/shared_state.h
 // and defined with the rest in globals.cpp.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "calculator/shared_state.h"
+#include "calculator/shared/shared_state.h"
 #include "suite/core/core_types.h"
 
 // ---- Settings with an option (option_setters.cpp) ----

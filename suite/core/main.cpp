@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "calculator/option_table.h"
+#include "calculator/shared/option_table.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/interrupt.h"
 

@@ -8,8 +8,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "calculator/fatal.h"
-#include "calculator/molfile_fields.h"
+#include "calculator/shared/fatal.h"
+#include "calculator/shared/molfile_fields.h"
 
 namespace {
 

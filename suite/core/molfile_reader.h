@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 #include "suite/core/globals.h"
 
 // Reads the molfile into `graph` (expected empty) and returns its title

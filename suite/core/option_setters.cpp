@@ -3,8 +3,8 @@
 // loosely, pathwayFolder is taken as written.
 #include "suite/core/option_setters.h"
 
-#include "calculator/fatal.h"
-#include "calculator/option_table.h"
+#include "calculator/shared/fatal.h"
+#include "calculator/shared/option_table.h"
 #include "suite/core/globals.h"
 
 void fillFptrTable() {

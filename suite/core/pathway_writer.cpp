@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "calculator/mask_printing.h"
+#include "calculator/shared/mask_printing.h"
 #include "suite/core/globals.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 // For runs whose pathway ids are positive.
 void recoverPathway2(std::vector<edgeTriple>& removed);

@@ -5,7 +5,7 @@
 // algorithm is added.
 #include <string>
 
-#include "calculator/fatal.h"
+#include "calculator/shared/fatal.h"
 #include "suite/core/entry_points.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "calculator/bond_kind_census.h"
-#include "calculator/fatal.h"
+#include "calculator/shared/bond_kind_census.h"
+#include "calculator/shared/fatal.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 // The search graph of `input` (unchanged). A bond of negative order is
 // refused: the rebuild cannot mirror it, and its stored neighbour number

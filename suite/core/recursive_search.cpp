@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator/fatal.h"
+#include "calculator/shared/fatal.h"
 #include "suite/core/canonical_ids.h"
 #include "suite/core/fragment_dag.h"
 #include "suite/core/globals.h"

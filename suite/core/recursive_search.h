@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 #include "suite/core/core_types.h"
 
 // The best index before any state has been seen (the largest int); written

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "calculator/subgraph_extraction.h"
+#include "calculator/shared/subgraph_extraction.h"
 #include "suite/core/canonical_ids.h"
 #include "suite/core/globals.h"
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 struct lightAssemblyState;
 

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "calculator/bond_kind_census.h"
+#include "calculator/shared/bond_kind_census.h"
 #include "calculator/bond_kind_removal.h"
 #include "tests/calculator/test_support.h"
 

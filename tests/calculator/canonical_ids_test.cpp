@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "calculator/canonical_ids.h"
-#include "calculator/graph_file_reader.h"
-#include "calculator/subgraph_extraction.h"
+#include "calculator/shared/graph_file_reader.h"
+#include "calculator/shared/subgraph_extraction.h"
 #include "tests/calculator/test_support.h"
 
 namespace {

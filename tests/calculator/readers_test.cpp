@@ -1,8 +1,8 @@
 // The molfile and graph-file readers.
 #include <gtest/gtest.h>
 
-#include "calculator/graph_file_reader.h"
-#include "calculator/molfile_fields.h"
+#include "calculator/shared/graph_file_reader.h"
+#include "calculator/shared/molfile_fields.h"
 #include "calculator/molfile_reader.h"
 #include "tests/calculator/test_support.h"
 

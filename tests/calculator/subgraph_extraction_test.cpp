@@ -1,7 +1,7 @@
 // Subgraph extraction and the union-find split of masks.
 #include <gtest/gtest.h>
 
-#include "calculator/subgraph_extraction.h"
+#include "calculator/shared/subgraph_extraction.h"
 #include "tests/calculator/test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "calculator/fatal.h"
+#include "calculator/shared/fatal.h"
 #include "calculator/globals.h"
 #include "tests/common/test_helpers.h"
 

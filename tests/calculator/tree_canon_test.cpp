@@ -1,7 +1,7 @@
 // Tree canonical strings.
 #include <gtest/gtest.h>
 
-#include "calculator/tree_canon.h"
+#include "calculator/shared/tree_canon.h"
 #include "tests/calculator/test_support.h"
 
 namespace {

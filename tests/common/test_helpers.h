@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 namespace testhelpers {
 

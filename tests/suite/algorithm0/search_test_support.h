@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 #include "suite/core/globals.h"
 #include "suite/core/search_state.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator/option_table.h"
+#include "calculator/shared/option_table.h"
 #include "suite/core/globals.h"
 #include "suite/core/option_setters.h"
 #include "core_test_support.h"

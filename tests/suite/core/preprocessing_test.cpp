@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "calculator/graph_file_reader.h"
+#include "calculator/shared/graph_file_reader.h"
 #include "core_test_support.h"
 #include "suite/core/preprocessing.h"
 

@@ -1,7 +1,7 @@
 // Edge-list printing shared by both pathway writers.
-#include "calculator/mask_printing.h"
+#include "calculator/shared/mask_printing.h"
 
-#include "calculator/shared_state.h"
+#include "calculator/shared/shared_state.h"
 
 namespace {
 void printEdge(const edgeTriple& e, std::ostream& out) { out << "[" << e.first << "," << e.second << "]"; }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 // The masked edges of univEdgeList.
 void printMaskAsEdgeList(edgeMask mask, std::ostream& out);

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 struct disjointSetNode {
     int32_t parent = -1;

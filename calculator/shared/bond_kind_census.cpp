@@ -1,6 +1,6 @@
 // The census of bond kinds: one walk in edge-list order, each bond counted
 // once, the first bond of each kind remembered.
-#include "calculator/bond_kind_census.h"
+#include "calculator/shared/bond_kind_census.h"
 
 std::string bondKindKey(const std::string& typeA, const std::string& typeB, int16_t order) {
     const std::string& low = typeA < typeB ? typeA : typeB;

@@ -1,6 +1,6 @@
 // Tree canonical strings. Codes use the raw order byte (0x01 for a single
 // bond) as the marker of a child, so children sort by bond order first.
-#include "calculator/tree_canon.h"
+#include "calculator/shared/tree_canon.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 // An atom typed exactly "X" counts as absent in sizes and codes.
 int centroidDFS(molGraph& g, std::vector<int>& sizes, int index, int parent);

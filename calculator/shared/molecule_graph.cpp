@@ -1,6 +1,6 @@
 // Molecule graph operations: atoms, the edge-list rule, the console dump and
 // connected pieces.
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 #include <iostream>
 

@@ -1,10 +1,10 @@
 // Subgraph extraction and connected-piece splitting over edge masks.
-#include "calculator/subgraph_extraction.h"
+#include "calculator/shared/subgraph_extraction.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "calculator/shared_state.h"
+#include "calculator/shared/shared_state.h"
 
 namespace {
 

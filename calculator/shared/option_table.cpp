@@ -1,12 +1,12 @@
 // Option parsing and the shared setters.
-#include "calculator/option_table.h"
+#include "calculator/shared/option_table.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
 
-#include "calculator/fatal.h"
-#include "calculator/shared_state.h"
+#include "calculator/shared/fatal.h"
+#include "calculator/shared/shared_state.h"
 
 int strictInt(const std::string& value, const std::string& option) {
     const char* begin = value.c_str();

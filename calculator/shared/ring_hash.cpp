@@ -4,7 +4,7 @@
 // in bond-list order: floating-point addition is not associative, so two
 // numberings of one ring graph could otherwise round to different values and
 // split one isomorphism class in two.
-#include "calculator/ring_hash.h"
+#include "calculator/shared/ring_hash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 
 #include <boost/graph/vf2_sub_graph_iso.hpp>
 
-#include "calculator/shared_state.h"
+#include "calculator/shared/shared_state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 using bondKindCensus = std::unordered_map<std::string, std::pair<int, edgeTriple>>;
 

@@ -1,11 +1,11 @@
 // Fixed-column molfile fields.
-#include "calculator/molfile_fields.h"
+#include "calculator/shared/molfile_fields.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 
-#include "calculator/fatal.h"
+#include "calculator/shared/fatal.h"
 
 namespace {
 // Counts and bond fields are three characters wide.

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 // Reads the graph into `graph`; a file that does not fit its own counts is
 // refused with a message naming `sourceName` and the line.

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 using setterFunction = void (*)(std::string&);
 

@@ -9,7 +9,7 @@
 
 #include <boost/graph/adjacency_list.hpp>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 // Rounds of refinement are capped whatever the subgraph's size.
 constexpr int MAX_HASH_ROUNDS = 6;

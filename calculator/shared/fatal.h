@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator/molecule_graph.h"
+#include "calculator/shared/molecule_graph.h"
 
 constexpr int REFUSAL_STATUS = 1;
 

@@ -1,5 +1,5 @@
 // Refusals that end the run.
-#include "calculator/fatal.h"
+#include "calculator/shared/fatal.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -1,14 +1,14 @@
 // The graph-file reader. The format carries no checksum of its own, so every
 // count is checked against what follows it before a bond is added: a bad file
 // ends the run with a message instead of touching an atom that does not exist.
-#include "calculator/graph_file_reader.h"
+#include "calculator/shared/graph_file_reader.h"
 
 #include <iostream>
 #include <sstream>
 #include <utility>
 #include <vector>
 
-#include "calculator/fatal.h"
+#include "calculator/shared/fatal.h"
 
 namespace {
 
