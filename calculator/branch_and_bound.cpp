@@ -11,12 +11,12 @@
 
 #include "calculator/bond_kind_removal.h"
 #include "calculator/canonical_ids.h"
-#include "calculator/enumeration.h"
-#include "calculator/shared/fatal.h"
+#include "calculator/dag_enumeration.h"
 #include "calculator/globals.h"
 #include "calculator/interrupt.h"
 #include "calculator/pathway_writer.h"
-#include "calculator/run_control.h"
+#include "calculator/state_bounds.h"
+#include "calculator/shared/run_limits.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::vector<validMatchings> buildPairs(const Set& cls) {
 bool stepPrologue(assemblyState& state, int& minAI) {
     ++recursiveCount;
     pollInterrupt();
-    if (timeLimitExceeded()) interruptFlag = true;
+    if (processorTimeExceeded(startTime, runTimeMax)) interruptFlag = true;
     if (interruptFlag) return false;
     const int ai = totalBonds - 1 - state.removedBonds;
     if (ai < minAI) {
@@ -171,7 +171,7 @@ void dagRecursiveAssembly(assemblyState& state, int& minAI) {
     }
 }
 
-void improvedBnB(molGraph& input, std::ofstream& out, const std::string& inputName) {
+void improvedBnB(molGraph& input, std::ofstream& out) {
     startTime = clock();
     clearPathMap();
     bitsetHashTable.clear();
@@ -182,9 +182,8 @@ void improvedBnB(molGraph& input, std::ofstream& out, const std::string& inputNa
     originalMolecule = input;
     targetMolecule = preprocessWriteback(input, removedEdges);
     univEdgeList = targetMolecule.writeEdgeList();
-    checkMaskCapacity(univEdgeList, inputName);
-    allEdges.reset();
-    for (size_t k = 0; k < univEdgeList.size(); ++k) allEdges.set(k);
+    checkMaskCapacity(univEdgeList, inputFileName);
+    allEdges = firstEdges(univEdgeList.size());
 
     assemblyState root;
     root.fragments.push_back(allEdges);

@@ -4,11 +4,12 @@
 // canonised. Only classes with ids up to that of fragment 0 are listed; the
 // root enumeration numbers smaller subgraphs first, so once an id passes
 // that limit the next size is the last one worth listing.
-#include "calculator/enumeration.h"
+#include "calculator/dag_enumeration.h"
 
 #include "calculator/canonical_ids.h"
 #include "calculator/globals.h"
 #include "calculator/interrupt.h"
+#include "calculator/shared/run_limits.h"
 
 namespace {
 

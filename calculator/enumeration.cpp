@@ -8,7 +8,7 @@
 #include "calculator/canonical_ids.h"
 #include "calculator/globals.h"
 #include "calculator/interrupt.h"
-#include "calculator/run_control.h"
+#include "calculator/shared/run_limits.h"
 
 void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicate>& next, unsigned long,
                                             std::unordered_set<edgeMask>& seen, std::vector<dagLevelMap>& dagLevels) {
@@ -57,7 +57,7 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
         std::vector<initialPotentialDuplicate> next;
         for (const initialPotentialDuplicate& q : current) {
             pollInterrupt();
-            if (timeLimitExceeded()) {
+            if (processorTimeExceeded(startTime, runTimeMax)) {
                 interruptFlag = true;
                 return;
             }
@@ -72,7 +72,7 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
         bool anyValid = false;
         for (auto& entry : level) {
             pollInterrupt();
-            if (timeLimitExceeded()) {
+            if (processorTimeExceeded(startTime, runTimeMax)) {
                 interruptFlag = true;
                 return;
             }
@@ -82,8 +82,7 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
             std::vector<bool> paired(n, false);
             for (size_t i = 0; i < n; ++i) {
                 for (size_t j = i + 1; j < n; ++j) {
-                    if (coexist(cls.members[i].fragment, cls.members[i].edges, cls.members[j].fragment,
-                                cls.members[j].edges))
+                    if (coexist(cls.members[i], cls.members[j]))
                         paired[i] = paired[j] = true;
                 }
                 if (paired[i]) cls.members[i].generateDAG(next, 0, seen, dagLevels);

@@ -1,6 +1,7 @@
-// Enumeration of duplicated subgraphs: the root enumeration that canonises
-// every candidate and records the subgraph DAG, and the enumeration of later
-// states that walks that DAG without canonising again.
+// The root enumeration of duplicated subgraphs, which canonises every
+// candidate and records the subgraph DAG, and the occurrence sets both
+// enumerations file into; the enumeration of later states, which walks that
+// DAG without canonising again, is in dag_enumeration.h.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "calculator/shared/molecule_graph.h"
+#include "calculator/shared/occurrence_pairs.h"
 #include "calculator/search_state.h"
 
 // One occurrence during the root enumeration.
@@ -39,16 +41,7 @@ struct duplicateSet {
     }
     // A class can hold a duplicate pair: members in two fragments, or room
     // for two disjoint copies in its one fragment.
-    bool isValid() const {
-        int nonEmpty = 0;
-        size_t bonds = 0;
-        for (const edgeMask& u : unionPerFragment)
-            if (u.any()) {
-                ++nonEmpty;
-                bonds = u.count();
-            }
-        return nonEmpty >= 2 || (nonEmpty == 1 && bonds >= 2 * size);
-    }
+    bool isValid() const { return unionsHoldPair(unionPerFragment, size); }
 
   private:
     static const edgeMask& maskOf(const initialPotentialDuplicate& m) { return m.edges; }
@@ -70,28 +63,9 @@ struct CompareDagNode {
     bool operator()(const dagNode& a, const dagNode& b) const;
 };
 
-// One occurrence in a later state.
-struct potentialDuplicate {
-    edgeMask mask;
-    int32_t node;      // position of its node in its DAG level
-    int32_t fragment;  // host fragment of the state
-};
-
-struct dagDuplicateSet : duplicateSet<potentialDuplicate> {
-    bool unpaired = true;  // no member has a coexisting partner yet
-};
-
 void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, initialDuplicateSet>>& levels,
                                  bool& limitReached);
 void convertDag(std::vector<dagLevelMap>& dagLevels);
-
-int dagRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, dagDuplicateSet>>& levels,
-                            std::vector<std::vector<edgeMask>>& coverage);
-bool dagDuplicateGenerator(dagDuplicateSet& set, std::map<int, dagDuplicateSet>& next,
-                           std::vector<edgeMask>& coverageLevel, std::vector<edgeMask>& fragments, int maxId,
-                           bool& aboveMaxId, bool noGrow);
-bool dagGenerate(potentialDuplicate& d, std::map<int, dagDuplicateSet>& next, edgeMask& fragment, unsigned long size,
-                 int maxId, unsigned long fragmentCount);
 
 // Files an occurrence into class `id` of a size level, opening the class
 // (of `size` bonds, one empty union per fragment) at its first member.
@@ -105,9 +79,4 @@ void fileOccurrence(std::map<int, Set>& level, int id, const Member& member, uin
         cls = level.emplace(id, std::move(created)).first;
     }
     cls->second.insert(member);
-}
-
-// Two occurrences coexist when they lie in different fragments or share no edge.
-inline bool coexist(int fragmentA, const edgeMask& a, int fragmentB, const edgeMask& b) {
-    return fragmentA != fragmentB || (a & b).none();
 }

@@ -48,6 +48,7 @@ void assemblyCalculator(std::string name) {
     std::ifstream molfile(molfileName);
     if (molfile.is_open()) {
         std::ofstream out(name + "Out");
+        inputFileName = molfileName;
         moleculeName = name + "Pathway";
         molGraph molecule;
         molfileParser(molfile, molecule, molfileName);
@@ -57,6 +58,7 @@ void assemblyCalculator(std::string name) {
     std::ifstream graphFile(name);
     if (graphFile.is_open()) {
         std::ofstream out(name + "Out");
+        inputFileName = name;
         molGraph molecule;
         graphio(graphFile, molecule, name);
         // A signal that came while the graph file was read is answered

@@ -3,9 +3,12 @@
 
 #include "calculator/front_end.h"
 
+const char* const programName = "veltrix";
+std::string inputFileName;
 molGraph targetMolecule;
 std::vector<edgeTriple> univEdgeList;
 std::vector<edgeTriple> originalEdgeList;
+edgeMask allEdges;
 std::unordered_map<std::string, int> atypeHash;
 std::unordered_map<std::string, setterFunction> fptrTable;
 std::string helpstring = VELTRIX_HELP_TEXT;
@@ -27,7 +30,6 @@ long long assemblyIx = 0;
 int totalBonds = 0;
 
 molGraph originalMolecule;
-edgeMask allEdges;
 
 std::unordered_map<edgeMask, std::pair<int, int>> bitsetHashTable;
 std::unordered_map<graphHash, std::pair<int, int>> graphHashMap;

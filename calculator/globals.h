@@ -16,18 +16,16 @@
 #include "calculator/shared/molecule_graph.h"
 #include "calculator/shared/ring_hash.h"
 #include "calculator/enumeration.h"
+#include "calculator/memo_records.h"
 #include "calculator/search_state.h"
 #include "calculator/shared/shared_state.h"
-
-// Largest int: the best index before any state has been seen.
-constexpr int NO_INDEX_YET = 2147483647;
 
 // Settings (front_end.cpp's setters write them; flagParser runs once).
 // runTimeMax (-1), ENUM_MAX (50000000) and isPathway (true): shared_state.h.
 extern bool removeHydrogens;       // drop atoms typed "H" from molfiles; false
 extern bool disjointCompensation;  // report index - pieces + 1; false
 
-// Run state.
+// Run state (programName "veltrix" and inputFileName: shared_state.h).
 extern std::string moleculeName;    // pathway file name; "" until assemblyCalculator finds a file
 extern int minAIfound;              // best index so far, for the interrupt line; -1; set by the search
 extern assemblyPath* minAssemblyPath;  // memo record of the best state; null; set by the search
@@ -38,10 +36,9 @@ extern long long recursiveCount;    // search steps; 1; raised by every search c
 extern long long assemblyIx;        // states entered in the memo; 0; raised by the memo rule
 extern int totalBonds;              // bonds of the molecule as read; 0; set by improvedBnB
 
-// Graphs of the current calculation (targetMolecule, univEdgeList and
-// originalEdgeList: shared_state.h).
+// Graphs of the current calculation (targetMolecule, univEdgeList,
+// originalEdgeList and allEdges: shared_state.h).
 extern molGraph originalMolecule;   // the molecule as read (after hydrogen removal)
-extern edgeMask allEdges;           // one bit per edge of univEdgeList
 
 // Canonical ids (canonical_ids.cpp); emptied by improvedBnB.
 extern std::unordered_map<edgeMask, std::pair<int, int>> bitsetHashTable;  // mask -> (id, ordinal)

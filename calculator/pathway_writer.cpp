@@ -45,7 +45,7 @@ void printRemnantGraph(edgeMask mask, std::ostream& out) {
     const edgeMask remnant = mask ^ allEdges;
     std::vector<edgeTriple> edges;
     std::vector<bool> touched(targetMolecule.atoms.size(), false);
-    for (size_t k = 0; k < univEdgeList.size() && k < static_cast<size_t>(MASK_BITS); ++k) {
+    for (size_t k = 0; k < maskedEdgeCount(univEdgeList.size()); ++k) {
         if (!remnant.test(k)) continue;
         edges.push_back(univEdgeList[k]);
         touched[univEdgeList[k].first] = touched[univEdgeList[k].second] = true;

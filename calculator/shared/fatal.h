@@ -4,9 +4,6 @@
 
 #include <istream>
 #include <string>
-#include <vector>
-
-#include "calculator/shared/molecule_graph.h"
 
 constexpr int REFUSAL_STATUS = 1;
 
@@ -15,8 +12,3 @@ constexpr int REFUSAL_STATUS = 1;
 [[noreturn]] void refuseAtLine(const std::string& sourceName, int lineNo, const std::string& why);
 // The next line of an input file, or a refusal saying what it ended before.
 std::string nextLineOrRefuse(std::istream& file, const std::string& sourceName, int lineNo, const std::string& what);
-
-// Refuses a search graph whose edges do not fit the 512-bit edge masks (more
-// than 512 edges, or an edge touching an atom numbered 512 or more), which
-// would otherwise drop bonds silently and report a wrong index.
-void checkMaskCapacity(const std::vector<edgeTriple>& edges, const std::string& name);

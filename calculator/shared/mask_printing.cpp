@@ -24,7 +24,7 @@ std::string bondOrderWord(int16_t order) {
 void printMaskAsEdgeList(edgeMask mask, std::ostream& out) {
     out << "[";
     bool first = true;
-    for (size_t k = 0; k < univEdgeList.size() && k < static_cast<size_t>(MASK_BITS); ++k) {
+    for (size_t k = 0; k < maskedEdgeCount(univEdgeList.size()); ++k) {
         if (!mask.test(k)) continue;
         if (!first) out << ",";
         printEdge(univEdgeList[k], out);

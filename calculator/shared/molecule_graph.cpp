@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "calculator/shared/fatal.h"
+
 void molGraph::addAtom(std::string& type) {
     atoms.push_back(atom{type, {}});
 }
@@ -65,25 +67,52 @@ int molGraph::countPieces() {
     return pieces;
 }
 
-void molGraph::removeAndCollapse() {
-    std::vector<int> newNumber(atoms.size(), -1);
+void molGraph::rebuildWithout(const char* droppedType, negativeOrderBonds negative) {
+    constexpr int DROPPED = -1;
+    std::vector<int> newNumber(atoms.size(), DROPPED);
     molGraph rebuilt;
     for (size_t i = 0; i < atoms.size(); ++i) {
-        if (atoms[i].type != "COLLAPSE") {
-            newNumber[i] = static_cast<int>(rebuilt.atoms.size());
-            rebuilt.addAtom(atoms[i].type);
-        }
+        if (droppedType && atoms[i].type == droppedType) continue;
+        newNumber[i] = static_cast<int>(rebuilt.atoms.size());
+        rebuilt.addAtom(atoms[i].type);
     }
     for (size_t i = 0; i < atoms.size(); ++i) {
-        int j = newNumber[i];
-        if (j < 0) continue;
+        const int j = newNumber[i];
+        if (j == DROPPED) continue;
         for (const bond& b : atoms[i].bonds) {
-            int m = newNumber[b.neighbour];
-            if (m >= 0 && b.order != 0 && j < m) rebuilt.addBond(j, m, lowByteOrder(b.order));
+            const int n = b.neighbour;
+            if (n < 0 || n >= static_cast<int>(atoms.size()) || newNumber[n] == DROPPED || b.order == 0) continue;
+            if (b.order < 0 && negative == negativeOrderBonds::keptAtOneEnd) {
+                rebuilt.atoms[j].bonds.push_back(b);
+                continue;
+            }
+            const int m = newNumber[n];
+            if (m > j) rebuilt.addBond(j, m, lowByteOrder(b.order));
         }
     }
     atoms = std::move(rebuilt.atoms);
     bondCount = rebuilt.bondCount;
+}
+
+void molGraph::removeAndCollapse() { rebuildWithout("COLLAPSE", negativeOrderBonds::rebuilt); }
+
+void molGraph::collapse() { rebuildWithout("X", negativeOrderBonds::keptAtOneEnd); }
+
+edgeMask firstEdges(size_t edges) {
+    edgeMask all;
+    for (size_t k = 0; k < maskedEdgeCount(edges); ++k) all.set(k);
+    return all;
+}
+
+void checkMaskCapacity(const std::vector<edgeTriple>& edges, const std::string& name) {
+    if (edges.size() > static_cast<size_t>(MASK_BITS))
+        refuse(name + ": the search graph has " + std::to_string(edges.size()) + " bonds; at most " +
+               std::to_string(MASK_BITS) + " fit in an edge mask");
+    for (const edgeTriple& e : edges) {
+        if (!fitsInMask(e.second))
+            refuse(name + ": a bond of the search graph touches atom " + std::to_string(e.second + 1) +
+                   "; atoms numbered above " + std::to_string(MASK_BITS) + " do not fit in an atom mask");
+    }
 }
 
 molGraph::~molGraph() = default;

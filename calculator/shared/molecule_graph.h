@@ -10,9 +10,17 @@
 #include <utility>
 #include <vector>
 
-// Edge masks hold this many edges; a search graph must fit in one mask.
+// Edge masks hold this many edges; a search graph must fit in one mask. The
+// same masks hold atoms (bit a = atom a) where a search tracks touched atoms.
 constexpr int MASK_BITS = 512;
 using edgeMask = std::bitset<MASK_BITS>;
+
+// Whether edge or atom number `index` has a bit in a mask.
+inline bool fitsInMask(long long index) { return index >= 0 && index < MASK_BITS; }
+// How many of the first `edges` edges of an edge list have a bit in a mask.
+inline size_t maskedEdgeCount(size_t edges) { return edges < static_cast<size_t>(MASK_BITS) ? edges : MASK_BITS; }
+// Bits 0 .. edges - 1, as far as the mask reaches: the whole search graph.
+edgeMask firstEdges(size_t edges);
 
 // Atom numbers and bond slots travel as 16-bit signed values.
 constexpr int MAX_ATOMS = 32767;
@@ -40,6 +48,12 @@ struct atom {
 // Low 8 bits of an order read as a signed value: what a rebuilt graph keeps.
 inline int16_t lowByteOrder(int16_t order) { return static_cast<int8_t>(order & 0xff); }
 
+// What a rebuild does with a bond of negative order. The calculator rebuilds
+// it like any other bond; the suite's collapse keeps it, unmirrored and
+// uncounted, at the end it is met from. The two programs differ here on
+// purpose: each keeps the graphs its own files and pathways were made with.
+enum class negativeOrderBonds { rebuilt, keptAtOneEnd };
+
 struct molGraph {
     std::vector<atom> atoms;
     int32_t bondCount = 0;
@@ -55,10 +69,22 @@ struct molGraph {
     void disjointFragmentsR(std::vector<bool>& visited, int atom);
     // Number of connected pieces; an atom without bonds is a piece of its own.
     int countPieces();
-    // Rebuilds the graph without the atoms typed "COLLAPSE".
+    // Rebuilds the graph without the atoms typed "COLLAPSE" (the
+    // calculator's hydrogen removal).
     void removeAndCollapse();
-    // Rebuilds the graph without the atoms typed "X" (veltrix-suite's
-    // preprocessing; defined in suite/core/preprocessing.cpp).
+    // Rebuilds the graph without the atoms typed "X" (the suite's
+    // preprocessing).
     void collapse();
+    // The body of every rebuild: atoms typed `droppedType` (none when null)
+    // vanish with their bonds and the rest are renumbered in order; each
+    // remaining bond of non-zero order is re-added once, from its lower atom,
+    // with the low byte of its order.
+    void rebuildWithout(const char* droppedType, negativeOrderBonds negative);
     ~molGraph();
 };
+
+// Refuses a search graph whose edges do not fit the 512-bit edge masks (more
+// than 512 edges, or an edge touching an atom numbered 512 or more), which
+// would otherwise drop bonds silently and report a wrong index. `name` is the
+// input file, for the message.
+void checkMaskCapacity(const std::vector<edgeTriple>& edges, const std::string& name);

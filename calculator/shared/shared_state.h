@@ -12,12 +12,20 @@
 
 using setterFunction = void (*)(std::string&);
 
+// The program's own name, which starts every refusal ("veltrix: ...").
+extern const char* const programName;
+// The input file of the current calculation (NAME.mol or the graph file
+// NAME), named by messages about the molecule; set by the entry that opens it.
+extern std::string inputFileName;
+
 // Search graph of the current calculation (after the single-kind bonds are
 // taken out) and its edge list; bit k of every search mask is edge k.
 extern molGraph targetMolecule;
 extern std::vector<edgeTriple> univEdgeList;
 // Edge list of the molecule as read; printed as the pathway's file graph.
 extern std::vector<edgeTriple> originalEdgeList;
+// One bit per edge of univEdgeList: the root state's only fragment.
+extern edgeMask allEdges;
 
 // Atom type -> code 5, 10, 15, ... in order of first sight; never cleared.
 extern std::unordered_map<std::string, int> atypeHash;

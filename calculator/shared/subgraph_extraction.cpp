@@ -32,10 +32,6 @@ void unite(std::vector<Node>& nodes, unsigned long ra, unsigned long rb) {
     }
 }
 
-size_t maskedEdgeLimit(const std::vector<edgeTriple>& edges) {
-    return edges.size() < static_cast<size_t>(MASK_BITS) ? edges.size() : static_cast<size_t>(MASK_BITS);
-}
-
 }  // namespace
 
 unsigned long disjointSet::find(unsigned long atom) { return findRoot(nodes, atom); }
@@ -47,7 +43,7 @@ molGraph constructFromEdgeList(molGraph& source, std::vector<edgeTriple>& edges,
     disjointSet sets;
     sets.nodes.resize(source.atoms.size());
     std::unordered_map<int, int> newIndex;
-    const size_t limit = maskedEdgeLimit(edges);
+    const size_t limit = maskedEdgeCount(edges.size());
     for (size_t k = 0; k < limit; ++k) {
         if (!mask.test(k)) continue;
         const int a = edges[k].first, b = edges[k].second, slot = edges[k].third;
@@ -85,7 +81,7 @@ molGraph constructFromEdgeList(molGraph& source, std::vector<edgeTriple>& edges,
 void ufdsMaskConstruct(const edgeMask& mask, std::vector<edgeMask>& pieces) {
     ufdsSplit uf;
     uf.nodes.resize(targetMolecule.atoms.size());
-    const size_t limit = maskedEdgeLimit(univEdgeList);
+    const size_t limit = maskedEdgeCount(univEdgeList.size());
     for (size_t k = 0; k < limit; ++k) {
         if (!mask.test(k)) continue;
         const int a = univEdgeList[k].first, b = univEdgeList[k].second, e = static_cast<int>(k);

@@ -3,30 +3,11 @@
 // graph, keyed, looked up among the classes and cached.
 #include "suite/core/canonical_ids.h"
 
-#include <algorithm>
-
 #include "calculator/shared/ring_hash.h"
 #include "calculator/shared/subgraph_extraction.h"
 #include "calculator/shared/tree_canon.h"
 
 namespace {
-
-// The ring values start from the atom's code divided by this and add each
-// round's neighbour sums scaled by the round number and then by it.
-constexpr double REFINEMENT_WEIGHT = 0.33;
-// Atom types are coded 5, 10, 15, ... in order of first sight.
-constexpr int TYPE_CODE_STEP = 5;
-
-// Adds the terms in ascending order: floating-point addition is not
-// associative, and two numberings of one ring graph must round alike, or one
-// isomorphism class would split in two.
-double sortedSum(double start, std::vector<double>& terms) {
-    std::sort(terms.begin(), terms.end());
-    for (double t : terms) start += t;
-    return start;
-}
-
-int orderByte(const bond& b) { return static_cast<int8_t>(b.order & 0xff); }
 
 // Table entries: a plain id, or (id, count / position) in the pathway tables.
 int idOf(int entry) { return entry; }
@@ -67,14 +48,6 @@ int canoniseMask(edgeMask& mask, MaskTable& masks, KeyTable& keys, bool negative
 
 }  // namespace
 
-int atomTypeCode(const std::string& type) {
-    auto found = atypeHash.find(type);
-    if (found != atypeHash.end()) return found->second;
-    const int code = TYPE_CODE_STEP * static_cast<int>(atypeHash.size()) + TYPE_CODE_STEP;
-    atypeHash.emplace(type, code);
-    return code;
-}
-
 lightHash::lightHash(molGraph& g, int rounds, bool cyclic, edgeMask fragmentMask) : mask(fragmentMask) {
     if (cyclic) {
         values.assign(g.atoms.size(), 0.0f);
@@ -86,44 +59,13 @@ lightHash::lightHash(molGraph& g, int rounds, bool cyclic, edgeMask fragmentMask
 
 lightHash::~lightHash() = default;
 
-void lightHash::calcHash(molGraph& g, int rounds) {
-    const size_t n = values.size();
-    std::vector<double> work(n, 0.0);
-    std::vector<double> terms;
-    for (size_t i = 0; i < n; ++i) {
-        // The atom's own type is coded before its neighbours', so new types
-        // get their codes in order of first sight.
-        const double start = atomTypeCode(g.atoms[i].type) / REFINEMENT_WEIGHT;
-        terms.clear();
-        for (const bond& b : g.atoms[i].bonds)
-            terms.push_back(static_cast<double>(orderByte(b) + atomTypeCode(g.atoms[b.neighbour].type)));
-        work[i] = sortedSum(start, terms);
-    }
-    if (rounds > 1) {
-        const int lastRound = std::min(rounds, MAX_REFINEMENT_ROUNDS);
-        for (int r = 1; r < lastRound; ++r) {
-            const std::vector<double> prev = work;
-            for (size_t i = 0; i < n; ++i) {
-                terms.clear();
-                for (const bond& b : g.atoms[i].bonds)
-                    terms.push_back(((static_cast<double>(orderByte(b)) + prev[b.neighbour]) * r) * REFINEMENT_WEIGHT);
-                work[i] = sortedSum(work[i], terms);
-            }
-        }
-    }
-    for (size_t k = 0; k < n; ++k) values[k] = static_cast<float>(work[k]);
-}
+void lightHash::calcHash(molGraph& g, int rounds) { refineRingValues(g, rounds, values, ringWeighting::stepwise); }
 
 bool lightHash::operator==(const lightHash& other) const {
-    if (treeCanon.size() != other.treeCanon.size()) return false;
-    if (!treeCanon.empty()) return treeCanon == other.treeCanon;
-    return maskedSubgraphsIsomorphic(mask, other.mask);
+    return sameClassKey(treeCanon, mask, other.treeCanon, other.mask);
 }
 
-size_t std::hash<lightHash>::operator()(const lightHash& key) const {
-    if (!key.treeCanon.empty()) return std::hash<std::string>()(key.treeCanon);
-    return ringValuesHash(key.values);
-}
+size_t std::hash<lightHash>::operator()(const lightHash& key) const { return classKeyHash(key.treeCanon, key.values); }
 
 int canonise(edgeMask& mask) { return canoniseMask(mask, lightMaskHash, lightKey, false); }
 int canonisePrint(edgeMask& mask) { return canoniseMask(mask, lightMaskHashPrint, lightKeyPrint, false); }

@@ -8,10 +8,8 @@
 #pragma once
 
 #include "calculator/shared/molecule_graph.h"
+#include "calculator/shared/ring_hash.h"
 #include "suite/core/globals.h"
-
-// Refinement rounds of the ring values are capped whatever the fragment's size.
-constexpr int MAX_REFINEMENT_ROUNDS = 7;
 
 int canonise(edgeMask& mask);               // lightMaskHash / lightKey, new id size + 1
 int canonisePrint(edgeMask& mask);          // lightMaskHashPrint / lightKeyPrint, new id size + 1
@@ -19,7 +17,3 @@ int canoniseNegative(edgeMask& mask);       // plain tables, new id -(size + 1)
 int canonisePrintNegative(edgeMask& mask);  // pathway tables, new id -(size + 1)
 // In the given pair of tables (set fusion passes overlapKey, overlapMaskHash).
 int canonise(edgeMask& mask, lightKeyTable& key, lightMaskTable& maskHash);
-
-// Code of an atom type for the ring values: 5, 10, 15, ... in order of first
-// sight, kept in atypeHash for the whole process.
-int atomTypeCode(const std::string& type);

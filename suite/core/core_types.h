@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "calculator/shared/id_vector_hash.h"
 #include "calculator/shared/molecule_graph.h"
 
 // Id of a fragment that has no canonical id yet, in memo keys; it sorts after
@@ -215,14 +216,6 @@ struct assemblyPath {
 struct apWrapper {
     assemblyPath* path = nullptr;
     bool operator==(const apWrapper& other) const { return path->key == other.path->key; }
-};
-
-// The id-vector hash of the memo tables: the seed is the element count; for
-// each element e, seed ^= (seed << 6) + (seed >> 2) + uint32(e + 0x9e3779b9).
-// A pair of ints hashes as the vector of its two elements.
-struct idVectorHash {
-    size_t operator()(const std::vector<int>& key) const;
-    size_t operator()(const std::pair<int, int>& key) const;
 };
 
 namespace std {

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "calculator/shared/occurrence_pairs.h"
+#include "calculator/shared/run_limits.h"
 #include "suite/core/canonical_ids.h"
 #include "suite/core/globals.h"
 #include "suite/core/search_limits.h"
@@ -27,11 +29,6 @@ constexpr size_t SEEDED_DAG_LEVELS = 2;
 // Id of a single-edge node; never read, single edges are not canonised.
 constexpr int SINGLE_EDGE_ID = -1;
 
-template <typename Occurrence>
-bool coexist(const Occurrence& a, const Occurrence& b) {
-    return a.fragment != b.fragment || (a.edges & b.edges).none();
-}
-
 // Distinct subgraphs held by the id tables, for the enumeration limit.
 uint64_t largestIdTable() {
     uint64_t plain = lightMaskHash.size();
@@ -40,13 +37,9 @@ uint64_t largestIdTable() {
 }
 
 // A limit of `allowance` more distinct subgraphs is passed once either id
-// table holds more. The arithmetic is 64-bit so that no subtraction
-// overflows; a negative allowance (a negative ENUM_MAX, or more pending
-// occurrences than ENUM_MAX) never stops the enumeration.
-bool beyondEnumLimit(int64_t allowance) {
-    if (allowance < 0) return false;
-    return static_cast<uint64_t>(allowance) < largestIdTable();
-}
+// table holds more; a negative allowance (a negative ENUM_MAX, or more
+// pending occurrences than ENUM_MAX) never stops the enumeration.
+bool beyondEnumLimit(int64_t allowance) { return enumerationLimitExceeded(largestIdTable(), allowance); }
 
 edgeMask singleEdge(size_t i) {
     edgeMask m;
@@ -97,7 +90,7 @@ void initialRecEnum(lightAssemblyState& state, std::vector<std::map<int, lightSe
     maskSet seen;
     dag.resize(SEEDED_DAG_LEVELS);
 
-    const size_t edgeCount = std::min(univEdgeList.size(), static_cast<size_t>(MASK_BITS));
+    const size_t edgeCount = maskedEdgeCount(univEdgeList.size());
     for (size_t f = 0; f < state.fragments.size(); ++f) {
         for (size_t i = 0; i < edgeCount; ++i) {
             if (!state.fragments[f].test(i)) continue;
@@ -180,7 +173,7 @@ int dagRecEnum2(lightAssemblyState& state, std::vector<std::map<int, topoSet>>& 
 
     std::vector<topoMatching> cur;
     maskSet seen;
-    const size_t edgeCount = std::min(univEdgeList.size(), static_cast<size_t>(MASK_BITS));
+    const size_t edgeCount = maskedEdgeCount(univEdgeList.size());
     if (dag.size() >= SEEDED_DAG_LEVELS) {
         for (size_t f = 0; f < fragmentCount; ++f) {
             const edgeMask& host = state.fragments[f];

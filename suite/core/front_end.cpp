@@ -75,14 +75,16 @@ void recursive(std::string& name, bool pathway) {
     std::ofstream out(name + "Out");
     std::ifstream molfile(name + ".mol");
     if (molfile.is_open()) {
+        inputFileName = name + ".mol";
         moleculeName = name + "Pathway";
         molGraph molecule;
-        molfileParser(molfile, molecule, fluff, name + ".mol");
+        molfileParser(molfile, molecule, fluff, inputFileName);
         runAlgorithm0(molecule, out, name, pathway);
         return;
     }
     std::ifstream graphFile(name);
     if (graphFile.is_open()) {
+        inputFileName = name;
         molGraph molecule;
         graphio(graphFile, molecule, name);
         // A signal that came while the graph file was read is answered

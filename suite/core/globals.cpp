@@ -11,9 +11,12 @@ constexpr int DEFAULT_ENUM_MAX = 50000000;
 constexpr int DEFAULT_FUSION_THRESHOLD = 1000;
 
 // Shared with the calculator's code (calculator/shared/shared_state.h).
+const char* const programName = "veltrix-suite";
+std::string inputFileName;
 molGraph targetMolecule;
 std::vector<edgeTriple> univEdgeList;
 std::vector<edgeTriple> originalEdgeList;
+edgeMask allEdges;
 std::unordered_map<std::string, int> atypeHash;
 std::unordered_map<std::string, setterFunction> fptrTable;
 std::string helpstring = SUITE_HELP_TEXT;
@@ -62,7 +65,6 @@ int sortTime = 0;
 int aknTime = 0;
 
 molGraph originalMolecule;
-edgeMask allEdges;
 std::vector<std::string> fluff;
 std::vector<double> coords;
 

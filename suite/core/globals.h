@@ -54,6 +54,7 @@ extern std::clock_t startTime;        // 0; base of the time budget, set by the 
 extern bool interruptFlag;            // false; set when the time budget is exceeded; never cleared
 extern int totalBonds;                // 0; bond count (or string units) of the current input
 extern std::string moleculeName;      // empty; graph pathway file name, set by the graph entries
+// programName ("veltrix-suite") and inputFileName: shared_state.h.
 extern std::vector<edgeTriple> removedEdges;  // empty; bonds taken out of the search graph (pathway drivers)
 extern bool printPathway;             // false; copy of isPathway made by main before a string run
 extern std::string stringPathwayFileName;     // empty; string pathway name for the interrupt (string drivers)
@@ -73,9 +74,8 @@ extern int sortTime;
 extern int aknTime;
 
 // ---- The molecule of the current graph run (set by the graph drivers) ----
-// targetMolecule, univEdgeList, originalEdgeList (shared_state.h).
+// targetMolecule, univEdgeList, originalEdgeList, allEdges (shared_state.h).
 extern molGraph originalMolecule;  // empty; the input as read
-extern edgeMask allEdges;          // empty; bits 0 .. edge count - 1 of univEdgeList
 // Text kept by the molfile reader: header lines, counts line, atom lines and
 // normalised bond lines of every molfile read; only grows.
 extern std::vector<std::string> fluff;

@@ -1,14 +1,10 @@
 // Occurrence sets and duplicate pairs. Two members of a set coexist when
 // they lie in different fragments, or in one fragment without a common
 // edge; every pair of coexisting members is a duplicate the search may take.
+#include "calculator/shared/occurrence_pairs.h"
 #include "suite/core/globals.h"
 
 namespace {
-
-template <typename Member>
-bool coexist(const Member& a, const Member& b) {
-    return a.fragment != b.fragment || (a.edges & b.edges).none();
-}
 
 template <typename Member>
 void addToUnion(std::vector<edgeMask>& unions, const Member& m) {
@@ -20,14 +16,7 @@ void addToUnion(std::vector<edgeMask>& unions, const Member& m) {
 // Valid when two members can coexist: unions in two fragments, or one union
 // with room for two disjoint copies.
 bool validUnions(const std::vector<edgeMask>& unions, bool hasMembers, unsigned long size) {
-    if (!hasMembers) return false;
-    const edgeMask* only = nullptr;
-    for (const edgeMask& u : unions) {
-        if (u.none()) continue;
-        if (only) return true;
-        only = &u;
-    }
-    return only && only->count() >= 2 * size;
+    return hasMembers && unionsHoldPair(unions, size);
 }
 
 template <typename Member>

@@ -12,20 +12,16 @@ namespace {
 // Atom masks hold atoms 0..511; the search graph is refused before a search
 // when a bond touches a higher atom, so these guards only keep a stray call
 // from throwing.
-bool touches(const edgeMask& atoms, int atom) { return atom >= 0 && atom < MASK_BITS && atoms.test(atom); }
+bool touches(const edgeMask& atoms, int atom) { return fitsInMask(atom) && atoms.test(atom); }
 void addAtom(edgeMask& atoms, int atom) {
-    if (atom >= 0 && atom < MASK_BITS) atoms.set(atom);
-}
-
-size_t maskedEdgeCount() {
-    return univEdgeList.size() < static_cast<size_t>(MASK_BITS) ? univEdgeList.size() : static_cast<size_t>(MASK_BITS);
+    if (fitsInMask(atom)) atoms.set(atom);
 }
 
 // One-bond extensions of `q` in ascending order of the added edge; `record`
 // is called with each extension after it has been appended.
 template <typename Record>
 void extend(const lightMatching& q, std::vector<lightMatching>& out, maskSet& seen, Record record) {
-    const size_t edgeCount = maskedEdgeCount();
+    const size_t edgeCount = maskedEdgeCount(univEdgeList.size());
     for (size_t i = 0; i < edgeCount; ++i) {
         if (q.edges.test(i) || !q.allowed.test(i)) continue;
         const int a = univEdgeList[i].first, b = univEdgeList[i].second;

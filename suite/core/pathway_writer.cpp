@@ -143,13 +143,13 @@ void printOriginalGraph(std::ostream& out) {
 
 void printRemnantGraph(edgeMask mask, std::ostream& out) {
     const edgeMask remnant = mask ^ allEdges;
-    const size_t edgeCount = std::min(univEdgeList.size(), static_cast<size_t>(MASK_BITS));
+    const size_t edgeCount = maskedEdgeCount(univEdgeList.size());
     // Atoms numbered beyond the atom set are left out of the vertex lists.
     edgeMask atomSet;
     for (size_t k = 0; k < edgeCount; ++k) {
         if (!remnant.test(k)) continue;
         for (int a : {static_cast<int>(univEdgeList[k].first), static_cast<int>(univEdgeList[k].second)})
-            if (a >= 0 && a < MASK_BITS) atomSet.set(a);
+            if (fitsInMask(a)) atomSet.set(a);
     }
     std::vector<int> atomsListed;
     for (int a = 0; a < MASK_BITS; ++a)

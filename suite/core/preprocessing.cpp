@@ -15,7 +15,6 @@ namespace {
 // Orders above this are cleared; marking adds MARK to an order.
 constexpr int16_t LARGEST_KEPT_ORDER = 7;
 constexpr int MARK = 8;
-const char* const DROPPED_ATOM_TYPE = "X";
 
 void refuseNegativeOrders(const molGraph& input) {
     for (size_t i = 0; i < input.atoms.size(); ++i)
@@ -56,32 +55,4 @@ molGraph preprocessWriteback(molGraph& input, std::vector<edgeTriple>& removed) 
     molGraph result = searchGraph(input, singles);
     removed = singles;
     return result;
-}
-
-void molGraph::collapse() {
-    constexpr int DROPPED = -1;
-    std::vector<int> newNumber(atoms.size(), DROPPED);
-    molGraph rebuilt;
-    for (size_t i = 0; i < atoms.size(); ++i) {
-        if (atoms[i].type == DROPPED_ATOM_TYPE) continue;
-        newNumber[i] = static_cast<int>(rebuilt.atoms.size());
-        rebuilt.addAtom(atoms[i].type);
-    }
-    for (size_t i = 0; i < atoms.size(); ++i) {
-        const int j = newNumber[i];
-        if (j == DROPPED) continue;
-        for (const bond& b : atoms[i].bonds) {
-            const int n = b.neighbour;
-            if (n < 0 || n >= static_cast<int>(atoms.size()) || newNumber[n] == DROPPED || b.order == 0) continue;
-            if (b.order < 0) {
-                // Kept as stored at this end only, and not counted.
-                rebuilt.atoms[j].bonds.push_back(b);
-                continue;
-            }
-            const int m = newNumber[n];
-            if (m > j) rebuilt.addBond(j, m, lowByteOrder(b.order));
-        }
-    }
-    atoms = std::move(rebuilt.atoms);
-    bondCount = rebuilt.bondCount;
 }

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "calculator/shared/fatal.h"
 #include "suite/core/canonical_ids.h"
 #include "suite/core/fragment_dag.h"
 #include "suite/core/globals.h"
@@ -34,17 +33,6 @@ namespace {
 int nextCount(int count) { return static_cast<int>(static_cast<unsigned>(count) + 1u); }
 
 const char* const ENUM_LIMIT_NOTICE = "Subgraph enumeration limit reached\n";
-// The graph entries name the pathway file by the input name and this suffix.
-const std::string PATHWAY_SUFFIX = "Pathway";
-
-// The input name, for messages: the pathway file name without its suffix.
-std::string inputName() {
-    const std::string& name = moleculeName;
-    if (name.size() >= PATHWAY_SUFFIX.size() &&
-        name.compare(name.size() - PATHWAY_SUFFIX.size(), PATHWAY_SUFFIX.size(), PATHWAY_SUFFIX) == 0)
-        return name.substr(0, name.size() - PATHWAY_SUFFIX.size());
-    return name;
-}
 
 template <bool Print>
 void fragmentChild(lightAssemblyState& state, lightPairMatching& pair, lightAssemblyState& child) {
@@ -164,9 +152,8 @@ void prepareSearch(molGraph& input, bool recording) {
     univEdgeList = targetMolecule.writeEdgeList();
     // Edges or atoms beyond the masks would be dropped silently and give a
     // wrong index, so such a molecule is refused before anything is searched.
-    checkMaskCapacity(univEdgeList, inputName());
-    allEdges.reset();
-    for (size_t i = 0; i < univEdgeList.size() && i < static_cast<size_t>(MASK_BITS); ++i) allEdges.set(i);
+    checkMaskCapacity(univEdgeList, inputFileName);
+    allEdges = firstEdges(univEdgeList.size());
 }
 
 lightAssemblyState rootState() {
@@ -189,7 +176,7 @@ int laterSetBound(lightAssemblyState& state, std::vector<int>& bonds, int size, 
                   const std::vector<int>& maxima) {
     const int u = state.maxDupBonds(bonds, size, covered);
     // A size the table does not reach cannot prune.
-    if (size < 2 || static_cast<size_t>(size - 2) >= maxima.size()) return NO_INDEX_FOUND;
+    if (size < 2 || static_cast<size_t>(size - 2) >= maxima.size()) return NO_INDEX_YET;
     int v = maxima[size - 2] - 1;
     if (size > 2) v = std::max(v, maxima[size - 3]);
     return std::max(u, v);
@@ -221,7 +208,7 @@ bool searchStepPrologue(lightAssemblyState& state, int& best) {
 }
 
 bool mayImprove(const lightAssemblyState& child, int bound, int best) {
-    // In 64 bits, so that a bound of NO_INDEX_FOUND means "no pruning".
+    // In 64 bits, so that a bound of NO_INDEX_YET means "no pruning".
     return static_cast<long long>(totalBonds) - 1 - child.savings - bound < best;
 }
 
@@ -283,7 +270,7 @@ void dagRecursive(molGraph& input, std::ostream& result) {
     prepareSearch(input, false);
     lightAssemblyState root = rootState();
     lightAssemblyMap[root.hashf2()] = 0;
-    int best = NO_INDEX_FOUND;
+    int best = NO_INDEX_YET;
     initialRecAssembly(root, best, result);
     result << best << "\n";
 }
@@ -295,7 +282,7 @@ void dagRecursivePrint(molGraph& input, std::ostream& result) {
     record->key = root.hashfPrint();
     root.path = record.get();
     pathAssemblyMap.insert(apWrapper{record.release()});
-    int best = NO_INDEX_FOUND;
+    int best = NO_INDEX_YET;
     initialRecAssemblyPrint(root, best, result);
     recoverPathway2(removedEdges);
     result << best << "\n";

@@ -12,11 +12,8 @@
 #include <vector>
 
 #include "calculator/shared/molecule_graph.h"
+#include "calculator/shared/run_limits.h"
 #include "suite/core/core_types.h"
-
-// The best index before any state has been seen (the largest int); written
-// as the result when the time limit is exceeded at the very first step.
-constexpr int NO_INDEX_FOUND = 2147483647;
 
 // Drivers: set up the program-wide search data from `input`, run the search
 // and write the index and "\n" to `result`; the recording twin also writes

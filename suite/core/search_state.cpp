@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr uint32_t HASH_SALT = 0x9e3779b9;
-constexpr int HASH_SHIFT_LEFT = 6, HASH_SHIFT_RIGHT = 2;
-
 int idOf(int entry) { return entry; }
 int idOf(const std::pair<int, int>& entry) { return entry.first; }
 
@@ -71,19 +68,6 @@ void fragmentState(lightAssemblyState& state, lightPairMatching& pair, lightAsse
 }
 
 }  // namespace
-
-size_t idVectorHash::operator()(const std::vector<int>& key) const {
-    uint64_t seed = key.size();
-    for (int e : key) {
-        const uint32_t salted = static_cast<uint32_t>(e) + HASH_SALT;
-        seed ^= (seed << HASH_SHIFT_LEFT) + (seed >> HASH_SHIFT_RIGHT) + salted;
-    }
-    return static_cast<size_t>(seed);
-}
-
-size_t idVectorHash::operator()(const std::pair<int, int>& key) const {
-    return (*this)(std::vector<int>{key.first, key.second});
-}
 
 std::vector<int> lightAssemblyState::hashf2() { return memoKey(fragments, lightMaskHash); }
 std::vector<int> lightAssemblyState::hashfPrint() { return memoKey(fragments, lightMaskHashPrint); }

@@ -6,6 +6,7 @@
 
 #include "calculator/canonical_ids.h"
 #include "calculator/shared/graph_file_reader.h"
+#include "calculator/shared/isomorphism.h"
 #include "calculator/shared/subgraph_extraction.h"
 #include "tests/calculator/test_support.h"
 

@@ -1,0 +1,31 @@
+// When occurrences of one isomorphism class can form a duplicate pair: the
+// rule every enumeration of both programs pairs and prunes by.
+#pragma once
+
+#include <vector>
+
+#include "calculator/shared/molecule_graph.h"
+
+// Two occurrences coexist when they lie in different fragments of the state,
+// or in one fragment without a common edge.
+inline bool coexist(long long fragmentA, const edgeMask& a, long long fragmentB, const edgeMask& b) {
+    return fragmentA != fragmentB || (a & b).none();
+}
+// The same for occurrences that carry their `fragment` and `edges`.
+template <typename Occurrence>
+bool coexist(const Occurrence& a, const Occurrence& b) {
+    return coexist(a.fragment, a.edges, b.fragment, b.edges);
+}
+
+// Whether a class whose members cover `unions` (one mask per fragment) can
+// hold a pair of `size` bonds per copy: members in two fragments, or room for
+// two disjoint copies in its one fragment.
+inline bool unionsHoldPair(const std::vector<edgeMask>& unions, unsigned long size) {
+    const edgeMask* only = nullptr;
+    for (const edgeMask& u : unions) {
+        if (u.none()) continue;
+        if (only) return true;
+        only = &u;
+    }
+    return only && only->count() >= 2 * size;
+}
