@@ -1,15 +1,27 @@
-// Fixed-column molfile fields.
+// Fixed-column molfile fields and the block skeleton. Every atom number is
+// checked against the atom block and every order and bond list against the
+// 16-bit fields that store them before a bond is added, so a damaged file
+// ends the run with a message instead of a write outside the atom list or a
+// silently truncated order.
 #include "calculator/shared/molfile_fields.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
+#include <sstream>
 
 #include "calculator/shared/fatal.h"
 
 namespace {
+
 // Counts and bond fields are three characters wide.
 constexpr size_t FIELD_WIDTH = 3;
+// Column offsets of the counts and bond fields.
+constexpr size_t ATOMS_FIELD = 0, BONDS_FIELD = 3;
+constexpr size_t FIRST_ATOM_FIELD = 0, SECOND_ATOM_FIELD = 3, ORDER_FIELD = 6;
+constexpr int HEADER_LINES = 3;
+
 }  // namespace
 
 int molfileField(const std::string& line, size_t offset, const std::string& sourceName, int lineNo) {
@@ -25,4 +37,52 @@ int molfileField(const std::string& line, size_t offset, const std::string& sour
     if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
         refuseAtLine(sourceName, lineNo, "\"" + field + "\" is out of range");
     return static_cast<int>(value);
+}
+
+molfileText readMolfileBlocks(std::istream& file, molGraph& graph, const std::string& sourceName) {
+    molfileText text;
+    text.header.push_back(nextLineOrRefuse(file, sourceName, 1, "its title line"));
+    for (int lineNo = 2; lineNo <= HEADER_LINES; ++lineNo)
+        text.header.push_back(nextLineOrRefuse(file, sourceName, lineNo, "its header"));
+    const int countsLine = HEADER_LINES + 1;
+    text.counts = nextLineOrRefuse(file, sourceName, countsLine, "its counts line");
+    const int atomCount = molfileField(text.counts, ATOMS_FIELD, sourceName, countsLine);
+    const int bondCount = molfileField(text.counts, BONDS_FIELD, sourceName, countsLine);
+    std::cout << "Detecting " << atomCount << " atoms and " << bondCount << " bonds\n";
+    if (atomCount > MAX_ATOMS)
+        refuseAtLine(sourceName, countsLine,
+                     std::to_string(atomCount) + " atoms; at most " + std::to_string(MAX_ATOMS) + " are supported");
+
+    int lineNo = countsLine;
+    for (int i = 0; i < atomCount; ++i) {
+        ++lineNo;
+        text.atomLines.push_back(nextLineOrRefuse(file, sourceName, lineNo, "its atom block is complete"));
+        std::istringstream fields(text.atomLines.back());
+        double x = 0, y = 0, z = 0;
+        std::string type;
+        // A line whose coordinates do not read gives an atom without a type.
+        if (fields >> x >> y >> z) fields >> type;
+        text.coordinates.insert(text.coordinates.end(), {x, y, z});
+        graph.addAtom(type);
+    }
+    for (int i = 0; i < bondCount; ++i) {
+        ++lineNo;
+        const std::string line = nextLineOrRefuse(file, sourceName, lineNo, "its bond block is complete");
+        const int p = molfileField(line, FIRST_ATOM_FIELD, sourceName, lineNo);
+        const int q = molfileField(line, SECOND_ATOM_FIELD, sourceName, lineNo);
+        const int o = molfileField(line, ORDER_FIELD, sourceName, lineNo);
+        if (p < 1 || p > atomCount || q < 1 || q > atomCount)
+            refuseAtLine(sourceName, lineNo,
+                         "the bond names atom " + std::to_string(p < 1 || p > atomCount ? p : q) + " of " +
+                             std::to_string(atomCount < 0 ? 0 : atomCount) + " atoms");
+        if (o < 0 || o > INT16_MAX)
+            refuseAtLine(sourceName, lineNo,
+                         "bond order " + std::to_string(o) + " is outside 0.." + std::to_string(INT16_MAX));
+        if (graph.atoms[p - 1].bonds.size() >= static_cast<size_t>(MAX_ATOMS) ||
+            graph.atoms[q - 1].bonds.size() >= static_cast<size_t>(MAX_ATOMS))
+            refuseAtLine(sourceName, lineNo, "an atom has more than " + std::to_string(MAX_ATOMS) + " bonds");
+        graph.addBond(p - 1, q - 1, static_cast<int16_t>(o));
+        text.bondLines.push_back(line);
+    }
+    return text;
 }

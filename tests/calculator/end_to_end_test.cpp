@@ -165,15 +165,15 @@ TEST(BadInput, IsReportedWithANonZeroStatusAndAnEmptyResult) {
         const char* fixtureName;
         const char* inputName;
         const char* message;
-    } cases[] = {{"bond_to_missing_atom.mol", "broken.mol", "broken.mol: line 9: the bond names atom 9 of 3 atoms"},
-                 {"truncated_graph", "truncated", "truncated: line 4: the file ends before its vertex colours"}};
+    } cases[] = {{"bond_to_missing_atom.mol", "broken.mol", "veltrix: broken.mol: line 9: the bond names atom 9 of 3 atoms\n"},
+                 {"truncated_graph", "truncated", "veltrix: truncated: line 4: the file ends before its vertex colours\n"}};
     for (const auto& c : cases) {
         scratchFolder dir;
         dir.copyIn(c.fixtureName, c.inputName);
         const std::string name = inputNameOf(c.inputName);
         const runResult r = runVeltrix(dir, name);
         EXPECT_EQ(r.status, REFUSAL_STATUS) << c.inputName;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err, c.message);
         EXPECT_EQ(readFile(dir.file(name + "Out")), "");
         EXPECT_FALSE(fileExists(dir.file(name + "Pathway")));
     }
@@ -193,7 +193,8 @@ TEST(BadInput, SearchGraphBeyondTheMasksIsRefused) {
     g.close();
     const runResult r = runVeltrix(dir, "long");
     EXPECT_EQ(r.status, REFUSAL_STATUS);
-    EXPECT_NE(r.err.find("599 bonds"), std::string::npos) << r.err;
+    // The refusal names the program and the input file.
+    EXPECT_EQ(r.err, "veltrix: long: the search graph has 599 bonds; at most 512 fit in an edge mask\n");
     EXPECT_FALSE(fileExists(dir.file("longPathway")));
 }
 

@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(badInput{"bond_to_missing_atom.mol", true, "bond_to_missing_atom.mol: line 9: .*atom 9 of 3"},
                     badInput{"truncated_bond_block.mol", true, "truncated_bond_block.mol: line 9: the file ends"},
                     badInput{"malformed_counts.mol", true, "malformed_counts.mol: line 4: .*not a number"},
+                    // A negative order would reach the rebuilds as a bond no bond list can mirror.
+                    badInput{"negative_bond_order.mol", true, "negative_bond_order.mol: line 7: bond order -1 is outside 0..32767"},
                     badInput{"truncated_graph", false, "truncated_graph: line 4: the file ends"},
                     badInput{"edge_to_missing_vertex", false, "edge_to_missing_vertex: line 3: edge 2 7"}));
 

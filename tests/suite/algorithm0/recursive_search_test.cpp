@@ -111,7 +111,7 @@ TEST(SearchStepPrologue, DischargesOnItsPeriod) {
         DISCHARGE_FREQUENCY = c.frequency;
         recursiveCount = c.stepsBefore;
         lightAssemblyState state;
-        int best = NO_INDEX_FOUND;
+        int best = NO_INDEX_YET;
         testing::internal::CaptureStdout();
         for (int i = 0; i < c.calls; ++i) EXPECT_TRUE(searchStepPrologue(state, best));
         std::string console = testing::internal::GetCapturedStdout();
@@ -146,10 +146,10 @@ TEST(SearchStepPrologue, TimeLimitStopsTheStep) {
     runTimeMax = 0;
     startTime = std::clock() - 1000;
     lightAssemblyState state;
-    int best = NO_INDEX_FOUND;
+    int best = NO_INDEX_YET;
     EXPECT_FALSE(searchStepPrologue(state, best));
     EXPECT_TRUE(interruptFlag);
-    EXPECT_EQ(best, NO_INDEX_FOUND);
+    EXPECT_EQ(best, NO_INDEX_YET);
     interruptFlag = false;
     runTimeMax = -1;
 }
@@ -236,7 +236,7 @@ const setBoundCase SET_BOUNDS[] = {
     {6, 2, 2},               // overlap bound 2, table 1
     {0, 2, 1},               // overlap bound -1, table 2 - 1
     {0, 3, 2},               // overlap bound 1, table max(1, 2)
-    {6, 4, NO_INDEX_FOUND},  // beyond the table: no pruning
+    {6, 4, NO_INDEX_YET},  // beyond the table: no pruning
 };
 
 TEST(LaterSetBound, LargerOfOverlapBoundAndSizeTable) {

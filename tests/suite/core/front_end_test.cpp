@@ -98,8 +98,31 @@ TEST(SuiteGraphEntry, DamagedMolfileLeavesAnEmptyResultFile) {
     place(dir, "bond_to_missing_atom.mol", "bad.mol");
     runResult r = runSuiteIn(dir, "bad -runStrings=0");
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.err.find("bad.mol: line 7"), std::string::npos) << r.err;
+    // The refusal names the program and the input file.
+    EXPECT_EQ(r.err.rfind("veltrix-suite: bad.mol: line 7: ", 0), 0u) << r.err;
     EXPECT_EQ(readFile(dir + "/badOut"), "");
+}
+
+// A search graph beyond the 512-bit masks is refused before the search,
+// naming the graph file it came from.
+TEST(SuiteGraphEntry, SearchGraphBeyondTheMasksIsRefused) {
+    const std::string dir = scratchFolder("beyondMasks");
+    freshFolder(dir);
+    // A chain of 600 carbons: 599 bonds of one kind, more than a mask holds.
+    std::ofstream g(dir + "/long");
+    g << "long\n600\n";
+    for (int i = 1; i < 600; ++i) g << i << " " << i + 1 << " ";
+    g << "\n";
+    for (int i = 0; i < 600; ++i) g << "C ";
+    g << "\n";
+    for (int i = 1; i < 600; ++i) g << "1 ";
+    g << "\n";
+    g.close();
+    runResult r = runSuiteIn(dir, "long -runStrings=0");
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.err, "veltrix-suite: long: the search graph has 599 bonds; at most 512 fit in an edge mask\n");
+    EXPECT_EQ(readFile(dir + "/longOut"), "");
+    EXPECT_FALSE(fileExists(dir + "/longPathway"));
 }
 
 // The graph-file reader accepts any 16-bit colour; the preprocessing
@@ -110,7 +133,7 @@ TEST(SuiteGraphEntry, NegativeEdgeColourIsRefused) {
     place(dir, "graph_with_negative_order", "neg");
     runResult r = runSuiteIn(dir, "neg -runStrings=0");
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.err.find("negative order -2 between atoms 2 and 3"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "veltrix-suite: the molecule has a bond of negative order -2 between atoms 2 and 3\n");
     EXPECT_EQ(readFile(dir + "/negOut"), "");
 }
 
