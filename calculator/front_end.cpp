@@ -11,21 +11,9 @@
 #include "calculator/shared/graph_file_reader.h"
 #include "calculator/interrupt.h"
 #include "calculator/molfile_reader.h"
+#include "calculator/option_setters.h"
 #include "calculator/shared/option_table.h"
 #include "calculator/search_state.h"
-
-void owRemoveHydrogens(std::string& value) { removeHydrogens = strictInt(value, "removeHydrogens") != 0; }
-void owDisjointCompensate(std::string& value) {
-    disjointCompensation = strictInt(value, "compensateDisjoint") != 0;
-}
-
-void fillFptrTable() {
-    fptrTable["runTime"] = owTime;
-    fptrTable["enumMax"] = owEnumMax;
-    fptrTable["pathway"] = owPathway;
-    fptrTable["removeHydrogens"] = owRemoveHydrogens;
-    fptrTable["compensateDisjoint"] = owDisjointCompensate;
-}
 
 namespace {
 

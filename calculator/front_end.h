@@ -21,9 +21,6 @@
     "-removeHydrogens=x: removes explicit hydrogens if greater than 0 (default), else leaves in explicit "        \
     "hydrogens. Only applies to molfile inputs."
 
-void owRemoveHydrogens(std::string& value);
-void owDisjointCompensate(std::string& value);
-
 // Finds the input (NAME.mol, else NAME), runs the calculation, writes NAMEOut.
 void assemblyCalculator(std::string name);
 // Program entry, kept apart from main() so tests can drive it.

@@ -5,7 +5,8 @@
 
 #include <string>
 
-// Filled by the program the table is built into.
+// Fills the table: each program defines it, with the setters of its own
+// options, in its option_setters.cpp (declared again in option_setters.h).
 void fillFptrTable();
 void flagParser(int argc, char** argv);
 void help();

@@ -1,8 +1,11 @@
-// The options of veltrix-suite: its fillFptrTable (declared with the shared
-// option table in calculator/option_table.h) and its own setters.
+// The options of veltrix-suite: its option table and the setters of its own
+// options (the shared ones are in calculator/shared/option_table.h).
 #pragma once
 
 #include <string>
+
+// Fills fptrTable with the ten options of the suite; flagParser calls it once.
+void fillFptrTable();
 
 void owDischarge(std::string& value);
 void owSearchDepth(std::string& value);
