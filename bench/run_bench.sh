@@ -8,7 +8,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 folder=${1:-$here/../../shared/data/molecules/gdb17_200}
 build=${2:-$here/../build}
-check=$here/../tests/reference_indices.sh
+check=$here/../tests/reference_indices.py
 
 run() {
   local label=$1
@@ -18,7 +18,7 @@ run() {
     return
   fi
   local summary
-  summary=$("$check" "$@" | tail -n 1)
+  summary=$(python3 "$check" "$@" | tail -n 1)
   printf '%-42s %s\n' "$label" "$summary"
 }
 

@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Runs a veltrix program over every molecule of a reference folder and checks
+each index against the folder's ma-index.csv.
+
+usage: reference_indices.py PROGRAM FOLDER [OPTION ...]
+
+Each OPTION goes to PROGRAM unchanged (for example -removeHydrogens=1, or
+-runStrings=0 -pathway=0). Every molecule runs in a scratch folder of the
+runner's own, into which its molfile is linked, never copied. A molecule
+disagrees when the program fails, when the index in NAMEOut differs from the
+published one or, unless -pathway=0 is given, when no NAMEPathway is written.
+
+Prints one line per disagreement, then, as its last line,
+  molecules: N mismatches: M total time: T largest time: L
+where T and L are the sum and the largest of the "time to completion" ticks
+of the result files (bench/run_bench.sh reads that line). Exits 0 when every
+molecule agrees, 1 on any disagreement, 77 when FOLDER has no ma-index.csv
+(CTest reports that as skipped) and 2 on a usage error.
+"""
+import csv
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+AGREED, DISAGREED, USAGE, SKIPPED = 0, 1, 2, 77
+INDEX_LINE = re.compile(r" has assembly index: (-?\d+)")
+TIME_LINE = re.compile(r"^time to completion: (\d+)", re.M)
+# Enough of a failing run's error output to tell what went wrong.
+STDERR_SHOWN = 200
+
+
+def usage(message):
+    print("reference_indices.py: %s" % message, file=sys.stderr)
+    print(__doc__.split("\n\n")[1], file=sys.stderr)
+    return USAGE
+
+
+def read_expected(index_file):
+    """(file name, published index) pairs in the order of the csv file."""
+    with open(index_file, newline="") as f:
+        rows = csv.DictReader(f)
+        if not rows.fieldnames or not {"file_name", "assembly_idx"} <= {
+                n.strip() for n in rows.fieldnames}:
+            return None
+        expected = []
+        for row in rows:
+            row = {k.strip(): (v or "").strip() for k, v in row.items() if k}
+            if row["file_name"]:
+                expected.append((row["file_name"], row["assembly_idx"]))
+        return expected
+
+
+def find_program(program):
+    if os.sep in program:
+        program = os.path.abspath(program)
+    else:
+        program = shutil.which(program) or os.path.abspath(program)
+    return program if os.path.isfile(program) and os.access(program, os.X_OK) else None
+
+
+def read_text(path):
+    try:
+        with open(path, errors="replace") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def clear(scratch):
+    """Empties the scratch folder so no file of one molecule meets the next."""
+    for entry in os.listdir(scratch):
+        path = os.path.join(scratch, entry)
+        if os.path.isdir(path) and not os.path.islink(path):
+            shutil.rmtree(path)
+        else:
+            os.remove(path)
+
+
+def check_molecule(program, folder, scratch, file_name, expected, options):
+    """Runs one molecule; returns its disagreement lines and its ticks (or None)."""
+    name = file_name[:-len(".mol")] if file_name.endswith(".mol") else file_name
+    os.symlink(os.path.join(folder, file_name), os.path.join(scratch, file_name))
+    try:
+        run = subprocess.run([program, name] + options, cwd=scratch,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        status = run.returncode
+        errors = run.stderr.decode(errors="replace")
+    except OSError as e:
+        status, errors = -1, str(e)
+
+    out = read_text(os.path.join(scratch, name + "Out")) or ""
+    found = INDEX_LINE.search(out)
+    got = found.group(1) if found else None
+    ticks = TIME_LINE.search(out)
+    ticks = int(ticks.group(1)) if ticks else None
+
+    try:
+        agrees = got is not None and int(got) == int(expected)
+    except ValueError:
+        agrees = False
+    lines = []
+    if status != 0 or not agrees:
+        shown = " ".join(errors.split())[:STDERR_SHOWN]
+        lines.append("MISMATCH %s: expected %s, got %s (status %d) %s" % (
+            file_name, expected, got if got is not None else "no index", status, shown))
+    if "-pathway=0" not in options and not os.path.isfile(os.path.join(scratch, name + "Pathway")):
+        lines.append("MISMATCH %s: no %sPathway written" % (file_name, name))
+    clear(scratch)
+    return lines, ticks
+
+
+def main(argv):
+    if len(argv) < 3:
+        return usage("PROGRAM and FOLDER are required")
+    options = argv[3:]
+    folder = os.path.abspath(argv[2])
+    index_file = os.path.join(folder, "ma-index.csv")
+    if not os.path.isfile(index_file):
+        print("reference folder %s not found; skipped" % folder)
+        return SKIPPED
+    program = find_program(argv[1])
+    if program is None:
+        return usage("%s is not an executable program" % argv[1])
+    expected = read_expected(index_file)
+    if expected is None:
+        return usage("%s has no file_name and assembly_idx columns" % index_file)
+
+    mismatches = total = largest = 0
+    with tempfile.TemporaryDirectory(prefix="reference_indices.") as scratch:
+        for file_name, index in expected:
+            lines, ticks = check_molecule(program, folder, scratch, file_name, index, options)
+            for line in lines:
+                print(line, flush=True)
+            mismatches += len(lines)
+            if ticks is not None:
+                total += ticks
+                largest = max(largest, ticks)
+
+    print("molecules: %d mismatches: %d total time: %d largest time: %d" % (
+        len(expected), mismatches, total, largest))
+    return DISAGREED if mismatches else AGREED
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
