@@ -3,19 +3,10 @@
 
 #include "calculator/front_end.h"
 
+// The rest of the shared variables: calculator/shared/shared_state.cpp.
 const char* const programName = "veltrix";
-std::string inputFileName;
-molGraph targetMolecule;
-std::vector<edgeTriple> univEdgeList;
-std::vector<edgeTriple> originalEdgeList;
-edgeMask allEdges;
-std::unordered_map<std::string, int> atypeHash;
-std::unordered_map<std::string, setterFunction> fptrTable;
 std::string helpstring = VELTRIX_HELP_TEXT;
 
-long runTimeMax = -1;
-int ENUM_MAX = 50000000;
-bool isPathway = true;
 bool removeHydrogens = false;
 bool disjointCompensation = false;
 

@@ -1,7 +1,9 @@
-// Program-wide variables that the shared code reads and writes. Each program
-// defines them once in its own globals source (calculator/globals.cpp for
-// veltrix, suite/core/globals.cpp for veltrix-suite); the shared code reaches
-// them only through this header.
+// Program-wide variables that the shared code reads and writes; the shared
+// code reaches them only through this header. shared_state.cpp defines them,
+// and each program links its own copy of it, so the two programs never share
+// a variable. The two that differ between the programs, programName and
+// helpstring, each program defines in its own globals source
+// (calculator/globals.cpp, suite/core/globals.cpp).
 #pragma once
 
 #include <string>
@@ -34,7 +36,9 @@ extern std::unordered_map<std::string, int> atypeHash;
 extern std::unordered_map<std::string, setterFunction> fptrTable;
 extern std::string helpstring;
 
-// Settings shared by both option tables.
-extern long runTimeMax;  // processor ticks; compared unsigned, so -1 never stops
-extern int ENUM_MAX;     // limit on distinct subgraphs of the first enumeration
-extern bool isPathway;   // write the pathway file
+// Settings shared by both option tables, with their values at start.
+constexpr long DEFAULT_RUN_TIME = -1;
+constexpr int DEFAULT_ENUM_MAX = 50000000;
+extern long runTimeMax;  // processor ticks; DEFAULT_RUN_TIME; compared unsigned, so -1 never stops; option runTime
+extern int ENUM_MAX;     // limit on distinct subgraphs of an enumeration; DEFAULT_ENUM_MAX; option enumMax
+extern bool isPathway;   // write the pathway file; true; option pathway

@@ -4,25 +4,14 @@
 
 #include "suite/core/help_text.h"
 
-// Defaults of the settings that have an option.
-constexpr long DEFAULT_RUN_TIME = -1;
+// Defaults of the settings that have an option (runTime's and enumMax's are
+// in calculator/shared/shared_state.h).
 constexpr int DEFAULT_DISCHARGE_FREQUENCY = 30000000;
-constexpr int DEFAULT_ENUM_MAX = 50000000;
 constexpr int DEFAULT_FUSION_THRESHOLD = 1000;
 
-// Shared with the calculator's code (calculator/shared/shared_state.h).
+// The rest of the shared variables: calculator/shared/shared_state.cpp.
 const char* const programName = "veltrix-suite";
-std::string inputFileName;
-molGraph targetMolecule;
-std::vector<edgeTriple> univEdgeList;
-std::vector<edgeTriple> originalEdgeList;
-edgeMask allEdges;
-std::unordered_map<std::string, int> atypeHash;
-std::unordered_map<std::string, setterFunction> fptrTable;
 std::string helpstring = SUITE_HELP_TEXT;
-long runTimeMax = DEFAULT_RUN_TIME;
-int ENUM_MAX = DEFAULT_ENUM_MAX;
-bool isPathway = true;
 
 int DISCHARGE_FREQUENCY = DEFAULT_DISCHARGE_FREQUENCY;
 int searchDepth = 1;

@@ -13,7 +13,6 @@
 
 namespace alg0test {
 
-constexpr int DEFAULT_ENUM_MAX = 50000000;
 constexpr int DEFAULT_DISCHARGE = 30000000;
 
 // Atoms of the given types joined by bonds (0-based atom pairs, order).
