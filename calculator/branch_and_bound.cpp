@@ -180,10 +180,7 @@ void improvedBnB(molGraph& input, std::ofstream& out) {
     originalEdgeList = input.writeEdgeList();
     const int pieces = input.countPieces();
     originalMolecule = input;
-    targetMolecule = preprocessWriteback(input, removedEdges);
-    univEdgeList = targetMolecule.writeEdgeList();
-    checkMaskCapacity(univEdgeList, inputFileName);
-    allEdges = firstEdges(univEdgeList.size());
+    installSearchGraph(preprocessWriteback(input, removedEdges));
 
     assemblyState root;
     root.fragments.push_back(allEdges);

@@ -2,6 +2,8 @@
 // values at start; the roles are in shared_state.h.
 #include "calculator/shared/shared_state.h"
 
+#include <utility>
+
 std::string inputFileName;
 molGraph targetMolecule;
 std::vector<edgeTriple> univEdgeList;
@@ -12,3 +14,12 @@ std::unordered_map<std::string, setterFunction> fptrTable;
 long runTimeMax = DEFAULT_RUN_TIME;
 int ENUM_MAX = DEFAULT_ENUM_MAX;
 bool isPathway = true;
+
+void installSearchGraph(molGraph searchGraph) {
+    targetMolecule = std::move(searchGraph);
+    univEdgeList = targetMolecule.writeEdgeList();
+    // Edges or atoms beyond the masks would be dropped silently and give a
+    // wrong index, so such a molecule is refused before anything is searched.
+    checkMaskCapacity(univEdgeList, inputFileName);
+    allEdges = firstEdges(univEdgeList.size());
+}

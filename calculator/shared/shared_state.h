@@ -29,6 +29,11 @@ extern std::vector<edgeTriple> originalEdgeList;
 // One bit per edge of univEdgeList: the root state's only fragment.
 extern edgeMask allEdges;
 
+// Makes `searchGraph` the search graph of the current calculation: sets
+// targetMolecule, univEdgeList and allEdges, after refusing (naming
+// inputFileName) a graph whose edges do not fit the edge masks.
+void installSearchGraph(molGraph searchGraph);
+
 // Atom type -> code 5, 10, 15, ... in order of first sight; never cleared.
 extern std::unordered_map<std::string, int> atypeHash;
 

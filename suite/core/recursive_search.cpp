@@ -148,12 +148,7 @@ void prepareSearch(molGraph& input, bool recording) {
     totalBonds = input.bondCount;
     originalEdgeList = input.writeEdgeList();
     originalMolecule = input;
-    targetMolecule = recording ? preprocessWriteback(input, removedEdges) : preprocess(input);
-    univEdgeList = targetMolecule.writeEdgeList();
-    // Edges or atoms beyond the masks would be dropped silently and give a
-    // wrong index, so such a molecule is refused before anything is searched.
-    checkMaskCapacity(univEdgeList, inputFileName);
-    allEdges = firstEdges(univEdgeList.size());
+    installSearchGraph(recording ? preprocessWriteback(input, removedEdges) : preprocess(input));
 }
 
 lightAssemblyState rootState() {
