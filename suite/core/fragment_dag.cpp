@@ -84,12 +84,7 @@ void purgeDagPrint() {
     if (!dag.empty()) purge(true);
 }
 
-void initialRecEnum(lightAssemblyState& state, std::vector<std::map<int, lightSet>>& levels, bool print,
-                    bool& limitReached) {
-    std::vector<lightMatching> cur;
-    maskSet seen;
-    dag.resize(SEEDED_DAG_LEVELS);
-
+void forEachSeed(lightAssemblyState& state, const std::function<void(lightMatching&)>& plant) {
     const size_t edgeCount = maskedEdgeCount(univEdgeList.size());
     for (size_t f = 0; f < state.fragments.size(); ++f) {
         for (size_t i = 0; i < edgeCount; ++i) {
@@ -101,10 +96,68 @@ void initialRecEnum(lightAssemblyState& state, std::vector<std::map<int, lightSe
             seed.allowed = state.fragments[f];
             seed.fragment = f;
             seed.cyclic = false;
-            dag[0][seed.edges] = {SINGLE_EDGE_ID, {}};
-            seed.generateTopo(cur, 0, seen);
+            plant(seed);
         }
     }
+}
+
+void pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, const std::function<void(lightMatching&)>& grow) {
+    std::vector<bool> flagged(set.members.size(), false);
+    for (size_t a = 0; a < set.members.size(); ++a) {
+        for (size_t b = a + 1; b < set.members.size(); ++b) {
+            const lightMatching& u = set.members[a];
+            const lightMatching& v = set.members[b];
+            if (!coexist(u, v)) continue;
+            flagged[a] = flagged[b] = true;
+            if (pairs)
+                pairs->push_back(lightPairMatching{u.edges, v.edges, static_cast<int32_t>(u.fragment),
+                                                   static_cast<int32_t>(v.fragment), static_cast<int32_t>(set.size)});
+        }
+        if (flagged[a]) grow(set.members[a]);
+    }
+}
+
+void coverPairs(topoSet& set, std::vector<edgeMask>& coverage, std::vector<lightPairMatching>* pairs) {
+    for (size_t a = 0; a < set.members.size(); ++a) {
+        for (size_t b = a + 1; b < set.members.size(); ++b) {
+            const topoMatching& u = set.members[a];
+            const topoMatching& v = set.members[b];
+            if (!coexist(u, v)) continue;
+            coverage[u.fragment] |= u.edges;
+            coverage[v.fragment] |= v.edges;
+            if (pairs)
+                pairs->push_back(lightPairMatching{u.edges, v.edges, u.fragment, v.fragment, static_cast<int32_t>(set.size)});
+        }
+    }
+}
+
+void seedFromDag(lightAssemblyState& state, maskSet& seen, std::vector<topoMatching>& out) {
+    if (dag.size() < SEEDED_DAG_LEVELS) return;
+    const size_t edgeCount = maskedEdgeCount(univEdgeList.size());
+    for (size_t f = 0; f < state.fragments.size(); ++f) {
+        const edgeMask& host = state.fragments[f];
+        for (size_t i = 0; i < edgeCount; ++i) {
+            if (!host.test(i)) continue;
+            auto node = dag[0].find(singleEdge(i));
+            if (node == dag[0].end()) continue;
+            for (const edgeMask& c : node->second.second) {
+                if ((c & ~host).any() || !seen.insert(c).second) continue;
+                auto child = dag[1].find(c);
+                out.push_back(topoMatching{c, child == dag[1].end() ? 0 : child->second.first, static_cast<int32_t>(f)});
+            }
+        }
+    }
+}
+
+void initialRecEnum(lightAssemblyState& state, std::vector<std::map<int, lightSet>>& levels, bool print,
+                    bool& limitReached) {
+    std::vector<lightMatching> cur;
+    maskSet seen;
+    dag.resize(SEEDED_DAG_LEVELS);
+    forEachSeed(state, [&](lightMatching& seed) {
+        dag[0][seed.edges] = {SINGLE_EDGE_ID, {}};
+        seed.generateTopo(cur, 0, seen);
+    });
 
     const size_t fragmentCount = state.fragments.size();
     for (unsigned long s = 2;; ++s) {
@@ -130,16 +183,7 @@ void initialRecEnum(lightAssemblyState& state, std::vector<std::map<int, lightSe
             if (timeLimitReached()) return;
             if (!set.isValid()) continue;
             anyValid = true;
-            // An occurrence is grown at its own turn exactly when some member
-            // of its set can coexist with it; later members may already have
-            // been flagged by an earlier one.
-            std::vector<bool> flagged(set.members.size(), false);
-            for (size_t a = 0; a < set.members.size(); ++a) {
-                for (size_t b = a + 1; b < set.members.size(); ++b) {
-                    if (coexist(set.members[a], set.members[b])) flagged[a] = flagged[b] = true;
-                }
-                if (flagged[a]) set.members[a].generateTopo(next, 0, seen);
-            }
+            pairAndGrow(set, nullptr, [&](lightMatching& m) { m.generateTopo(next, 0, seen); });
             // Occurrences still waiting to be canonised count against the
             // limit too, so it is met before they are.
             if (beyondEnumLimit(static_cast<int64_t>(ENUM_MAX) - static_cast<int64_t>(next.size()))) {
@@ -173,27 +217,7 @@ int dagRecEnum2(lightAssemblyState& state, std::vector<std::map<int, topoSet>>& 
 
     std::vector<topoMatching> cur;
     maskSet seen;
-    const size_t edgeCount = maskedEdgeCount(univEdgeList.size());
-    if (dag.size() >= SEEDED_DAG_LEVELS) {
-        for (size_t f = 0; f < fragmentCount; ++f) {
-            const edgeMask& host = state.fragments[f];
-            for (size_t i = 0; i < edgeCount; ++i) {
-                if (!host.test(i)) continue;
-                auto node = dag[0].find(singleEdge(i));
-                if (node == dag[0].end()) continue;
-                for (const edgeMask& c : node->second.second) {
-                    if ((c & ~host).any() || seen.count(c)) continue;
-                    seen.insert(c);
-                    auto child = dag[1].find(c);
-                    topoMatching t;
-                    t.edges = c;
-                    t.id = child == dag[1].end() ? 0 : child->second.first;
-                    t.fragment = static_cast<int32_t>(f);
-                    cur.push_back(t);
-                }
-            }
-        }
-    }
+    seedFromDag(state, seen, cur);
 
     int s = 2;
     bool stop = false;
@@ -221,19 +245,10 @@ int dagRecEnum2(lightAssemblyState& state, std::vector<std::map<int, topoSet>>& 
             if (timeLimitReached()) return 0;
             if (!set.isValid()) continue;
             anyValid = true;
-            if (!stop) {
+            if (stop)
+                coverPairs(set, levelCov, nullptr);
+            else
                 set.matchListMemSaver(next, levelCov, seen, state.fragments);
-                continue;
-            }
-            for (size_t a = 0; a < set.members.size(); ++a) {
-                for (size_t b = a + 1; b < set.members.size(); ++b) {
-                    const topoMatching& ma = set.members[a];
-                    const topoMatching& mb = set.members[b];
-                    if (!coexist(ma, mb)) continue;
-                    levelCov[ma.fragment] |= ma.edges;
-                    levelCov[mb.fragment] |= mb.edges;
-                }
-            }
         }
         coverage.push_back(levelCov);
 

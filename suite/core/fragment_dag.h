@@ -5,6 +5,7 @@
 // recorded child lists inside its state's fragments and canonises nothing.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -17,6 +18,29 @@
 // in both cases `dag` is left unpurged. `print` selects the pathway id tables.
 void initialRecEnum(lightAssemblyState& state, std::vector<std::map<int, lightSet>>& levels, bool print,
                     bool& limitReached);
+
+// ---- Steps every level-wise enumeration is made of ----
+
+// Calls `plant` with the seed occurrence of every edge of every fragment of
+// `state` (fragment by fragment, edges in index order): the single edge, its
+// two atoms, the fragment as its host; the seeds are never canonised.
+void forEachSeed(lightAssemblyState& state, const std::function<void(lightMatching&)>& plant);
+
+// The two-bond occurrences of a later state from `dag`: for every fragment
+// and every edge of it, the children of the single-bond mask in level 0 that
+// lie inside the fragment and are not yet in `seen`, with the ids of level 1.
+void seedFromDag(lightAssemblyState& state, maskSet& seen, std::vector<topoMatching>& out);
+
+// Pairing of a valid set with growth: a member is grown by `grow` at its own
+// turn exactly when some member of the set coexists with it (later members
+// may already have been flagged by an earlier one). Each coexisting pair is
+// appended to `pairs` unless it is null.
+void pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, const std::function<void(lightMatching&)>& grow);
+
+// Pairing of a valid set without growth: the masks of both members of every
+// coexisting pair are ORed into `coverage` (per fragment), and the pair is
+// appended to `pairs` unless it is null.
+void coverPairs(topoSet& set, std::vector<edgeMask>& coverage, std::vector<lightPairMatching>* pairs);
 
 // Drop child links to masks the next level lacks and store every node's id
 // (plain or pathway table); level 0 keeps its ids of -1.
