@@ -28,10 +28,6 @@
 
 namespace {
 
-// The step and memo counters are never reset; past the largest int they
-// wrap around instead of overflowing.
-int nextCount(int count) { return static_cast<int>(static_cast<unsigned>(count) + 1u); }
-
 const char* const ENUM_LIMIT_NOTICE = "Subgraph enumeration limit reached\n";
 
 template <bool Print>
@@ -130,8 +126,8 @@ void laterLevel(lightAssemblyState& state, int& best) {
     }
 }
 
-// Program-wide search data for one molecule; `recording` selects the
-// pathway tables and the preprocessing that lists the removed bonds.
+}  // namespace
+
 void prepareSearch(molGraph& input, bool recording) {
     startTime = std::clock();
     if (recording) {
@@ -157,7 +153,24 @@ lightAssemblyState rootState() {
     return root;
 }
 
-}  // namespace
+int nextCount(int count) { return static_cast<int>(static_cast<unsigned>(count) + 1u); }
+
+void recordImprovement(lightAssemblyState& state, int& best) {
+    const int index = totalBonds - 1 - state.savings;
+    if (index >= best) return;
+    best = index;
+    minAIfound = index;
+    minAssemblyPath = state.path;
+    std::cout << "time: " << (std::clock() - startTime) << " min AI found so far: " << best << "\n";
+}
+
+void dischargeOnPeriod(int count) {
+    // The option setter refuses 0; the test stays safe should it ever pass.
+    if (DISCHARGE_FREQUENCY != 0 && count % DISCHARGE_FREQUENCY == 0) {
+        std::cout << "Discharging hash table...\n";
+        dischargeMap();
+    }
+}
 
 std::vector<int> sizeTableMaxima(lightAssemblyState& state, int lastSize, std::vector<std::vector<edgeMask>>& coverage) {
     std::vector<int> table;
@@ -187,18 +200,8 @@ int laterChildBound(lightAssemblyState& child, edgeMask& total, edgeMask& runnin
 bool searchStepPrologue(lightAssemblyState& state, int& best) {
     recursiveCount = nextCount(recursiveCount);
     if (timeLimitReached()) return false;
-    const int index = totalBonds - 1 - state.savings;
-    if (index < best) {
-        best = index;
-        minAIfound = index;
-        minAssemblyPath = state.path;
-        std::cout << "time: " << (std::clock() - startTime) << " min AI found so far: " << best << "\n";
-    }
-    // The option setter refuses 0; the test stays safe should it ever pass.
-    if (DISCHARGE_FREQUENCY != 0 && recursiveCount % DISCHARGE_FREQUENCY == 0) {
-        std::cout << "Discharging hash table...\n";
-        dischargeMap();
-    }
+    recordImprovement(state, best);
+    dischargeOnPeriod(recursiveCount);
     return true;
 }
 

@@ -30,7 +30,26 @@ void initialRecAssemblyPrint(lightAssemblyState& state, int& best, std::ostream&
 void dagRecAssembly3(lightAssemblyState& state, int& best);
 void dagRecAssemblyPrint(lightAssemblyState& state, int& best);
 
-// ---- Step rules shared by the recursive searches ----
+// ---- Step rules shared by the graph searches ----
+
+// Program-wide search data for one molecule: starts the clock, empties the
+// id tables, memo and DAG the search uses (`recording`: the pathway tables
+// and the pathway records), and installs the preprocessed search graph
+// (`recording`: with the removed bonds listed in removedEdges).
+void prepareSearch(molGraph& input, bool recording);
+// The root state: one fragment holding every edge of the search graph.
+lightAssemblyState rootState();
+
+// The step and memo counters are never reset; past the largest int they
+// wrap around instead of overflowing.
+int nextCount(int count);
+
+// Records `state` as the best so far when its index is below `best`: best,
+// minAIfound, minAssemblyPath and the progress line.
+void recordImprovement(lightAssemblyState& state, int& best);
+// Discharges the memo (with its console line) when `count` is a multiple of
+// DISCHARGE_FREQUENCY.
+void dischargeOnPeriod(int count);
 
 // The first thing of every search call: counts the step, tests the time
 // limit, records an improvement (best, minAIfound, minAssemblyPath and the
