@@ -2,51 +2,18 @@
 // every edge mask once, so each connected edge set is produced by the first
 // occurrence that reaches it and by no other; the enumerations rely on that
 // instead of comparing occurrences.
-#include <cstddef>
-
 #include "suite/core/core_types.h"
 #include "suite/core/globals.h"
+#include "suite/core/occurrence_growth.h"
 
-namespace {
-
-// Atom masks hold atoms 0..511; the search graph is refused before a search
-// when a bond touches a higher atom, so these guards only keep a stray call
-// from throwing.
-bool touches(const edgeMask& atoms, int atom) { return fitsInMask(atom) && atoms.test(atom); }
-void addAtom(edgeMask& atoms, int atom) {
-    if (fitsInMask(atom)) atoms.set(atom);
-}
-
-// One-bond extensions of `q` in ascending order of the added edge; `record`
-// is called with each extension after it has been appended.
-template <typename Record>
-void extend(const lightMatching& q, std::vector<lightMatching>& out, maskSet& seen, Record record) {
-    const size_t edgeCount = maskedEdgeCount(univEdgeList.size());
-    for (size_t i = 0; i < edgeCount; ++i) {
-        if (q.edges.test(i) || !q.allowed.test(i)) continue;
-        const int a = univEdgeList[i].first, b = univEdgeList[i].second;
-        if (!touches(q.atoms, a) && !touches(q.atoms, b)) continue;
-        edgeMask grown = q.edges;
-        grown.set(i);
-        if (!seen.insert(grown).second) continue;
-        lightMatching next = q;
-        next.edges = grown;
-        addAtom(next.atoms, a);
-        addAtom(next.atoms, b);
-        out.push_back(next);
-        record(grown);
-    }
-}
-
-}  // namespace
 
 void lightMatching::generate(std::vector<lightMatching>& out, unsigned long, maskSet& seen) {
-    extend(*this, out, seen, [](const edgeMask&) {});
+    growByOneBond(*this, out, seen, [](const edgeMask&) {});
 }
 
 void lightMatching::generateTopo(std::vector<lightMatching>& out, unsigned long, maskSet& seen) {
     const size_t bonds = edges.count();
-    extend(*this, out, seen, [&](const edgeMask& grown) {
+    growByOneBond(*this, out, seen, [&](const edgeMask& grown) {
         // The new subgraph gets a node one level up (level = bonds - 1), id 0
         // until the purge stores its id, and hangs under this occurrence.
         if (dag.size() <= bonds) dag.resize(bonds + 1);

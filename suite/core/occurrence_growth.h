@@ -1,0 +1,55 @@
+// The one-bond growth of an occurrence that every growth variant of
+// lightMatching shares; the variants differ only in what they record about
+// each extension in their DAG.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "suite/core/core_types.h"
+#include "suite/core/globals.h"
+
+namespace occurrenceGrowth {
+
+// Atom masks hold atoms 0..511; the search graph is refused before a search
+// when a bond touches a higher atom, so these guards only keep a stray call
+// from throwing.
+inline bool touches(const edgeMask& atoms, int atom) { return fitsInMask(atom) && atoms.test(atom); }
+inline void addAtom(edgeMask& atoms, int atom) {
+    if (fitsInMask(atom)) atoms.set(atom);
+}
+
+}  // namespace occurrenceGrowth
+
+// Every one-bond extension of `q` inside its host fragment, in ascending
+// order of the added edge. An extension `seen` has not met yet is appended
+// to `out` and then handed to `recordNew`; one it has met is handed to
+// `recordSeen` and goes no further.
+template <typename RecordNew, typename RecordSeen>
+void growByOneBond(const lightMatching& q, std::vector<lightMatching>& out, maskSet& seen, RecordNew recordNew,
+                   RecordSeen recordSeen) {
+    const size_t edgeCount = maskedEdgeCount(univEdgeList.size());
+    for (size_t i = 0; i < edgeCount; ++i) {
+        if (q.edges.test(i) || !q.allowed.test(i)) continue;
+        const int a = univEdgeList[i].first, b = univEdgeList[i].second;
+        if (!occurrenceGrowth::touches(q.atoms, a) && !occurrenceGrowth::touches(q.atoms, b)) continue;
+        edgeMask grown = q.edges;
+        grown.set(i);
+        if (!seen.insert(grown).second) {
+            recordSeen(grown);
+            continue;
+        }
+        lightMatching next = q;
+        next.edges = grown;
+        occurrenceGrowth::addAtom(next.atoms, a);
+        occurrenceGrowth::addAtom(next.atoms, b);
+        out.push_back(next);
+        recordNew(grown);
+    }
+}
+
+// The same, for the variants that record nothing of an extension already seen.
+template <typename RecordNew>
+void growByOneBond(const lightMatching& q, std::vector<lightMatching>& out, maskSet& seen, RecordNew recordNew) {
+    growByOneBond(q, out, seen, recordNew, [](const edgeMask&) {});
+}
