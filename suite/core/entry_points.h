@@ -3,7 +3,11 @@
 // itself; the name is the first command-line argument.
 #pragma once
 
+#include <functional>
+#include <ostream>
 #include <string>
+
+#include "calculator/shared/molecule_graph.h"
 
 // Graph mode.
 // Algorithm 0: opens the molfile (name + ".mol") or else the graph file
@@ -26,6 +30,17 @@ void stringUnitTest(std::string& path, bool label);               // algorithm 4
 
 // Writes the pathway of the best string assembly recorded so far.
 void recoverStringPathway(std::string name);
+
+// ---- Steps the graph entries share ----
+
+// Opens name + ".mol" and reads it into `molecule`, naming it in inputFileName
+// and the pathway file in moleculeName; false when there is no such file.
+bool readMolfileInput(const std::string& name, molGraph& molecule);
+// Writes name + " has assembly index: ", runs `search` (which writes the
+// index line) and writes the "time to completion: " line. A signal that came
+// before or during is answered first, so an interrupted run leaves the
+// result unwritten.
+void writeTimedResult(std::ostream& out, const std::string& name, const std::function<void()>& search);
 
 // Calls the entry that runStrings and algoType select, with the input name;
 // an algoType outside 0..4 runs nothing.

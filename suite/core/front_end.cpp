@@ -2,6 +2,7 @@
 // the graph entry of algorithm 0.
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iostream>
 
 #include "calculator/shared/graph_file_reader.h"
@@ -42,22 +43,6 @@ void dispatchStrings(std::string& name) {
     }
 }
 
-void runAlgorithm0(molGraph& molecule, std::ofstream& out, const std::string& name, bool pathway) {
-    // A signal that came while the input was read is acted on before the
-    // search starts.
-    pollInterrupt();
-    const std::clock_t started = std::clock();
-    out << name << " has assembly index: ";
-    if (pathway)
-        dagRecursivePrint(molecule, out);
-    else
-        dagRecursive(molecule, out);
-    out << "time to completion: " << std::clock() - started << "\n";
-    // Checked before the result leaves the buffer, so an interrupted run
-    // leaves the result file empty.
-    pollInterrupt();
-}
-
 }  // namespace
 
 void dispatchEntry(std::string& name) {
@@ -69,29 +54,54 @@ void dispatchEntry(std::string& name) {
     }
 }
 
+bool readMolfileInput(const std::string& name, molGraph& molecule) {
+    std::ifstream molfile(name + ".mol");
+    if (!molfile.is_open()) return false;
+    inputFileName = name + ".mol";
+    moleculeName = name + "Pathway";
+    molfileParser(molfile, molecule, fluff, inputFileName);
+    return true;
+}
+
+void writeTimedResult(std::ostream& out, const std::string& name, const std::function<void()>& search) {
+    // A signal that came while the input was read is acted on before the
+    // search starts.
+    pollInterrupt();
+    const std::clock_t started = std::clock();
+    out << name << " has assembly index: ";
+    search();
+    out << "time to completion: " << std::clock() - started << "\n";
+    // Checked before the result leaves the buffer, so an interrupted run
+    // leaves the result file empty.
+    pollInterrupt();
+}
+
 void recursive(std::string& name, bool pathway) {
     std::cout << "opening " << name << "\n";
     // The result file exists even when no input is found.
     std::ofstream out(name + "Out");
-    std::ifstream molfile(name + ".mol");
-    if (molfile.is_open()) {
-        inputFileName = name + ".mol";
-        moleculeName = name + "Pathway";
-        molGraph molecule;
-        molfileParser(molfile, molecule, fluff, inputFileName);
-        runAlgorithm0(molecule, out, name, pathway);
+    auto search = [&](molGraph& molecule) {
+        writeTimedResult(out, name, [&] {
+            if (pathway)
+                dagRecursivePrint(molecule, out);
+            else
+                dagRecursive(molecule, out);
+        });
+    };
+    molGraph molecule;
+    if (readMolfileInput(name, molecule)) {
+        search(molecule);
         return;
     }
     std::ifstream graphFile(name);
     if (graphFile.is_open()) {
         inputFileName = name;
-        molGraph molecule;
         graphio(graphFile, molecule, name);
         // A signal that came while the graph file was read is answered
         // before the pathway file has a name, as it would have been then.
         pollInterrupt();
         moleculeName = name + "Pathway";
-        runAlgorithm0(molecule, out, name, pathway);
+        search(molecule);
         return;
     }
     std::cout << "No file found\n";

@@ -1,0 +1,235 @@
+// The sorted fragment DAG: its growth, its sorting and its enumeration.
+//
+// The renumbering orders the classes by the level (size) of their masks
+// first, and within a level by a count key: a class at level i ORs i << 32
+// into its running key and subtracts the count of each of its masks (a class
+// of the last level subtracts first and ORs the level count after). Size
+// comes first because dagEnum stops at the first level that meets an id
+// above fragment 0's, which is exact only when every larger subgraph has a
+// larger id; ordered by the count key alone, a large class could get a
+// smaller id than a smaller one, and the search then missed the best
+// assembly of some molecules by one step.
+#include "suite/graph/sorted_dag.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "calculator/shared/run_limits.h"
+#include "suite/core/fragment_dag.h"
+#include "suite/core/globals.h"
+#include "suite/core/interrupt.h"
+#include "suite/core/occurrence_growth.h"
+
+namespace {
+
+// Levels `dagShadow` keeps from an earlier run when a new enumeration starts:
+// single edges and two-bond subgraphs, both rewritten by the seeding.
+constexpr size_t SEEDED_SHADOW_LEVELS = 2;
+// Id of a single-edge node of the shadow; never read.
+constexpr int SINGLE_EDGE_ID = -1;
+constexpr int LEVEL_SHIFT = 32;
+
+// Counts and tick sums are 32-bit; past the largest int they wrap around
+// instead of overflowing, as two's complement additions would.
+int32_t wrappedSum(int32_t a, long long b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// A class in the renumbering: the level of its masks, the count key of its
+// level and its old id.
+struct sortEntry {
+    int64_t level = 0;
+    int64_t key = 0;
+    int32_t id = 0;
+};
+
+int idOrZero(const edgeMask& mask) {
+    auto it = lightMaskHash.find(mask);
+    return it == lightMaskHash.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+void lightMatching::generateTopoComplete(std::vector<lightMatching>& out, unsigned long, maskSet& seen) {
+    const size_t bonds = edges.count();
+    if (bonds == 0) return;
+    if (dagShadow.size() <= bonds) dagShadow.resize(bonds + 1);
+    growByOneBond(
+        *this, out, seen,
+        [&](const edgeMask& grown) {
+            dagShadow[bonds][grown] = dagNode();
+            dagShadow[bonds - 1][edges].children.push_back(grown);
+        },
+        // A mask reached again is listed under its first parent only; the
+        // ways of reaching it add up in its count.
+        [&](const edgeMask& grown) {
+            dagNode& node = dagShadow[bonds][grown];
+            node.count = wrappedSum(node.count, dagShadow[bonds - 1][edges].count);
+        });
+}
+
+bool initialEnumSort(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, bool& ok) {
+    const int maxId = state.fragments.empty() ? NO_CANONICAL_ID : [&] {
+        auto it = lightMaskHash.find(state.fragments[0]);
+        return it == lightMaskHash.end() ? NO_CANONICAL_ID : it->second;
+    }();
+    dagShadow.resize(SEEDED_SHADOW_LEVELS);
+
+    maskSet seen;
+    std::vector<lightMatching> cur;
+    forEachSeed(state, [&](lightMatching& seed) {
+        dagNode node;
+        node.id = SINGLE_EDGE_ID;
+        dagShadow[0][seed.edges] = node;
+        seed.generateTopoComplete(cur, 0, seen);
+    });
+
+    const size_t fragmentCount = state.fragments.size();
+    bool grew = false;
+    for (unsigned long size = 2;; ++size) {
+        std::map<int, lightSet> classes;
+        bool stop = false;
+        for (lightMatching& m : cur) {
+            pollInterrupt();
+            const int id = m.canonise();
+            if (enumerationLimitExceeded(lightMaskHash.size(), ENUM_MAX)) {
+                ok = false;
+                return false;
+            }
+            if (id > maxId) {
+                stop = true;
+                continue;
+            }
+            auto cls = classes.find(id);
+            if (cls == classes.end()) cls = classes.emplace(id, lightSet(size, fragmentCount)).first;
+            cls->second.insert(m);
+        }
+
+        if (stop) {
+            for (auto& [id, set] : classes)
+                if (set.isValid()) set.matchList(pairs);
+            break;
+        }
+        dagShadow.emplace_back();
+        std::vector<lightMatching> next;
+        bool anyValid = false;
+        for (auto& [id, set] : classes) {
+            if (!set.isValid()) continue;
+            anyValid = true;
+            pairAndGrow(set, &pairs, [&](lightMatching& m) {
+                m.generateTopoComplete(next, 0, seen);
+                grew = true;
+            });
+        }
+        if (!anyValid) break;
+        cur.swap(next);
+    }
+
+    const std::clock_t started = std::clock();
+    sortDag();
+    dagSortTime = wrappedSum(dagSortTime, static_cast<long long>(std::clock() - started));
+    return grew;
+}
+
+void sortDag() {
+    const size_t n = lightKey.size();
+    // One entry per old id 0 .. n; ids are handed out from 1, so entry 0
+    // belongs to no class. Every class of a finished enumeration has a node;
+    // an entry without one keeps level 0, key 0 and its own id, so the
+    // renumbering stays a permutation.
+    std::vector<sortEntry> table(n + 1);
+    for (size_t id = 0; id <= n; ++id) table[id].id = static_cast<int32_t>(id);
+    auto entryOf = [&](int id) { return id >= 0 && static_cast<size_t>(id) <= n ? &table[id] : nullptr; };
+
+    const size_t levels = dagShadow.size();
+    dag.resize(levels);
+    for (size_t i = 0; i + 1 < levels; ++i) {
+        const auto& upper = dagShadow[i + 1];
+        for (auto& [mask, node] : dagShadow[i]) {
+            std::vector<edgeMask> kept;
+            kept.reserve(node.children.size());
+            for (const edgeMask& child : node.children)
+                if (upper.count(child)) kept.push_back(child);
+            dagEntry& entry = dag[i][mask];
+            entry.second = std::move(kept);
+            entry.first = 0;
+            if (i == 0) continue;
+            entry.first = idOrZero(mask);
+            if (sortEntry* t = entryOf(entry.first)) {
+                t->level = static_cast<int64_t>(i);
+                t->key = (t->key | (static_cast<int64_t>(i) << LEVEL_SHIFT)) - node.count;
+            }
+        }
+    }
+    if (levels > 0) {
+        for (auto& [mask, node] : dagShadow[levels - 1]) {
+            if (sortEntry* t = entryOf(idOrZero(mask))) {
+                t->level = static_cast<int64_t>(levels - 1);
+                t->key = (t->key - node.count) | (static_cast<int64_t>(levels) << LEVEL_SHIFT);
+            }
+        }
+    }
+    dagShadow.clear();
+
+    std::sort(table.begin(), table.end(), [](const sortEntry& a, const sortEntry& b) {
+        return std::tie(a.level, a.key, a.id) < std::tie(b.level, b.key, b.id);
+    });
+    std::vector<int> newId(n + 1, 0);
+    for (size_t r = 0; r < table.size(); ++r) newId[table[r].id] = static_cast<int>(r);
+    auto renumbered = [&](int id) { return id >= 0 && static_cast<size_t>(id) <= n ? newId[id] : id; };
+    for (auto& entry : lightKey) entry.second = renumbered(entry.second);
+    for (auto& entry : lightMaskHash) entry.second = renumbered(entry.second);
+    for (dagLevel& level : dag)
+        for (auto& entry : level) entry.second.first = renumbered(entry.second.first);
+}
+
+bool dagEnum(lightAssemblyState& state, std::vector<lightPairMatching>& pairs) {
+    const size_t fragmentCount = state.fragments.size();
+    // Fragment 0 of a later state is the kept copy of a duplicate and always
+    // has an id; a mask without one counts as 0.
+    const int maxId = fragmentCount > 0 ? idOrZero(state.fragments[0]) : 0;
+    std::vector<edgeMask> coverage(fragmentCount);
+    maskSet seen;
+    std::vector<topoMatching> cur;
+    seedFromDag(state, seen, cur);
+
+    bool grew = false;
+    for (unsigned long size = 2;; ++size) {
+        std::map<int, topoSet> classes;
+        bool stop = false;
+        for (topoMatching& m : cur) {
+            pollInterrupt();
+            if (m.id > maxId) {
+                stop = true;
+                continue;
+            }
+            auto cls = classes.find(m.id);
+            if (cls == classes.end()) cls = classes.emplace(m.id, topoSet(size, fragmentCount)).first;
+            cls->second.insert(m);
+        }
+
+        std::vector<topoMatching> next;
+        bool anyValid = false;
+        for (auto& [id, set] : classes) {
+            if (!set.isValid()) continue;
+            anyValid = true;
+            if (stop)
+                coverPairs(set, coverage, &pairs);
+            else if (size == 2)
+                grew = set.matchList(next, pairs, coverage, seen, state.fragments) || grew;
+            else
+                grew = set.matchList(next, pairs, seen, state.fragments) || grew;
+        }
+        if (stop || !anyValid) break;
+        cur.swap(next);
+    }
+
+    // Bonds in no recorded pair can take part in no duplicate of this state
+    // or its descendants.
+    for (size_t k = 0; k < fragmentCount; ++k) state.fragments[k] &= coverage[k];
+    return grew;
+}
