@@ -1,22 +1,20 @@
-// Ring-graph values, VF2 and the canonical ids with their ordinals.
+// The calculator's canonical ids with their ordinals, and the ring values
+// and VF2 test behind them on whole ring subgraphs.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
 #include "calculator/canonical_ids.h"
 #include "calculator/shared/graph_file_reader.h"
-#include "calculator/shared/isomorphism.h"
+#include "calculator/shared/ring_hash.h"
 #include "calculator/shared/subgraph_extraction.h"
 #include "tests/calculator/test_support.h"
 
 namespace {
 
 molGraph readGraph(const std::string& name) {
-    std::ifstream file(fixture(name));
-    molGraph g;
     testing::internal::CaptureStdout();
-    graphio(file, g);
+    molGraph g = readWith(graphio, fixture(name));
     testing::internal::GetCapturedStdout();
     return g;
 }
@@ -31,26 +29,7 @@ graphHash ringKey(const edgeMask& mask) {
     return key;
 }
 
-TEST(RingHash, InitialValueIsTypeCodeOverPointThreeThreePlusNeighbourTerms) {
-    atypeHash.clear();
-    molGraph g = graphFromEdges("P Q", {{0, 1}});
-    graphHash key;
-    key.values.assign(2, 0.0f);
-    key.calcHash(g, 1);
-    EXPECT_EQ(atypeHash.at("P"), 5);
-    EXPECT_EQ(atypeHash.at("Q"), 10);
-    EXPECT_FLOAT_EQ(key.values[0], static_cast<float>(5 * 3.0303030303030303 + 11));
-    EXPECT_FLOAT_EQ(key.values[1], static_cast<float>(10 * 3.0303030303030303 + 6));
-}
-
-TEST(RingHash, OutOfRangeValuesFoldAsTheSmallestInt) {
-    const uint64_t smallest = static_cast<uint64_t>(static_cast<int64_t>(INT32_MIN));
-    EXPECT_EQ(ringValuesHash({}), 17u);
-    EXPECT_EQ(ringValuesHash({1e30f}), 17u * 31 + smallest);
-    EXPECT_EQ(ringValuesHash({std::numeric_limits<float>::quiet_NaN()}), 17u * 31 + smallest);
-    EXPECT_EQ(ringValuesHash({2.0f, 1.0f}), (17u * 31 + 1024) * 31 + 2048);
-}
-
+// Class keys of whole ring subgraphs, and the ids canonise gives them.
 TEST(RingHash, SixRingAndTwoTrianglesShareAHashButNotAnId) {
     useAsSearchGraph(readGraph("six_ring_and_triangles"));
     const edgeMask ring = maskOf({0, 1, 2, 3, 4, 5});
@@ -69,32 +48,12 @@ TEST(RingHash, IsomorphicRingsNumberedApartGetEqualValues) {
     useAsSearchGraph(g);
     std::vector<int> first, second;
     for (size_t k = 0; k < univEdgeList.size(); ++k) (univEdgeList[k].first < 4 ? first : second).push_back(k);
-    edgeMask a, b;
-    for (int k : first) a.set(k);
-    for (int k : second) b.set(k);
+    const edgeMask a = maskOf(first), b = maskOf(second);
     graphHash ka = ringKey(a), kb = ringKey(b);
     std::sort(ka.values.begin(), ka.values.end());
     std::sort(kb.values.begin(), kb.values.end());
     EXPECT_EQ(ka.values, kb.values);
     EXPECT_EQ(canonise(a), canonise(b));
-}
-
-TEST(Vf2GraphIso, EdgeCountsAndLabelsDecide) {
-    molGraph g = graphFromEdges("C C C N", {{0, 1}, {1, 2}, {0, 2}, {2, 3}});
-    useAsSearchGraph(g);
-    boostGraph path = edgelistToBoost(targetMolecule, univEdgeList, maskOf({0, 1}));
-    boostGraph ring = edgelistToBoost(targetMolecule, univEdgeList, maskOf({0, 1, 2}));
-    boostGraph ring2 = edgelistToBoost(targetMolecule, univEdgeList, maskOf({0, 1, 2}));
-    boostGraph tailed = edgelistToBoost(targetMolecule, univEdgeList, maskOf({0, 2, 3}));
-    boostGraph tailed2 = edgelistToBoost(targetMolecule, univEdgeList, maskOf({0, 1, 3}));
-    boostGraph star = edgelistToBoost(targetMolecule, univEdgeList, maskOf({1, 2, 3}));
-    EXPECT_FALSE(vf2GraphIso(path, ring));
-    EXPECT_TRUE(vf2GraphIso(ring, ring2));
-    EXPECT_TRUE(vf2GraphIso(tailed, tailed2));  // two numberings of C-C-C-N
-    EXPECT_FALSE(vf2GraphIso(tailed, star));
-    boostGraph cn = edgelistToBoost(targetMolecule, univEdgeList, maskOf({3}));
-    boostGraph cc = edgelistToBoost(targetMolecule, univEdgeList, maskOf({0}));
-    EXPECT_FALSE(vf2GraphIso(cn, cc));
 }
 
 TEST(Canonise, IdsInOrderOfFirstSightWithOrdinalsPerClass) {

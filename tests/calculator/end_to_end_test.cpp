@@ -1,8 +1,20 @@
 // The built veltrix run in a scratch folder: console, result and pathway files.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
+// GCC 12 with the sanitizers warns about libstdc++'s own regex automaton
+// (a false positive in the header, not in this file).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
+#include <string>
 #include <thread>
 
 #include "calculator/front_end.h"
@@ -33,7 +45,7 @@ class Index : public testing::TestWithParam<indexCase> {};
 TEST_P(Index, ResultFileHoldsTheExactIndex) {
     const indexCase c = GetParam();
     scratchFolder dir;
-    dir.copyIn(c.fixtureName, c.inputName);
+    dir.copyIn(fixture(c.fixtureName), c.inputName);
     const std::string name = inputNameOf(c.inputName);
     const runResult r = runVeltrix(dir, name + " " + c.options);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -65,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Pathway, ChainOfFiveHasOneDuplicationStep) {
     scratchFolder dir;
-    dir.copyIn("chain5", "chain5");
+    dir.copyIn(fixture("chain5"), "chain5");
     runVeltrix(dir, "chain5");
     EXPECT_EQ(readFile(dir.file("chain5Pathway")),
               "{\n\"file_graph\":[\n{\n"
@@ -82,7 +94,7 @@ TEST(Pathway, ChainOfFiveHasOneDuplicationStep) {
 
 TEST(Pathway, RemovedBondsAreListedAndLeftOutOfTheRemnant) {
     scratchFolder dir;
-    dir.copyIn("c_c_o", "c_c_o");
+    dir.copyIn(fixture("c_c_o"), "c_c_o");
     runVeltrix(dir, "c_c_o");
     const std::string pathway = readFile(dir.file("c_c_oPathway"));
     EXPECT_NE(pathway.find("\"remnant\":[\n{\n\"Vertices\": [],\n\"Edges\": [],\n\"VertexColours\": [],\n"
@@ -105,7 +117,7 @@ TEST(Pathway, OrdersWithoutAWordAreQuotedNumbers) {
 
 TEST(Pathway, SwitchedOffWritesNoFile) {
     scratchFolder dir;
-    dir.copyIn("chain5", "chain5");
+    dir.copyIn(fixture("chain5"), "chain5");
     EXPECT_EQ(runVeltrix(dir, "chain5 -pathway=0").status, 0);
     EXPECT_TRUE(fileExists(dir.file("chain5Out")));
     EXPECT_FALSE(fileExists(dir.file("chain5Pathway")));
@@ -138,7 +150,7 @@ TEST(CommandLine, MissingInputMakesNoFile) {
 TEST(CommandLine, MalformedOptionValuesAreRefusedBeforeAnyFileIsMade) {
     for (const char* option : {"-enumMax=abc", "-pathway=x", "-removeHydrogens=99999999999", "-compensateDisjoint="}) {
         scratchFolder dir;
-        dir.copyIn("chain5", "chain5");
+        dir.copyIn(fixture("chain5"), "chain5");
         const runResult r = runVeltrix(dir, std::string("chain5 ") + option);
         EXPECT_NE(r.status, 0) << option;
         EXPECT_NE(r.err.find("option -"), std::string::npos) << option;
@@ -149,8 +161,8 @@ TEST(CommandLine, MalformedOptionValuesAreRefusedBeforeAnyFileIsMade) {
 
 TEST(CommandLine, MolfileIsPreferredAndAnOptionFirstIsAlsoTheInputName) {
     scratchFolder dir;
-    dir.copyIn("chain5", "water");
-    dir.copyIn("c_c_o", "water.mol");
+    dir.copyIn(fixture("chain5"), "water");
+    dir.copyIn(fixture("c_c_o"), "water.mol");
     std::ofstream(dir.file("water.mol")) << readFile(fixture("methane_explicit_h.mol"));
     const runResult r = runVeltrix(dir, "water -pathwayFolder=out -colour=1");
     EXPECT_NE(r.out.find("Detecting 5 atoms and 4 bonds"), std::string::npos);
@@ -169,7 +181,7 @@ TEST(BadInput, IsReportedWithANonZeroStatusAndAnEmptyResult) {
                  {"truncated_graph", "truncated", "veltrix: truncated: line 4: the file ends before its vertex colours\n"}};
     for (const auto& c : cases) {
         scratchFolder dir;
-        dir.copyIn(c.fixtureName, c.inputName);
+        dir.copyIn(fixture(c.fixtureName), c.inputName);
         const std::string name = inputNameOf(c.inputName);
         const runResult r = runVeltrix(dir, name);
         EXPECT_EQ(r.status, REFUSAL_STATUS) << c.inputName;
@@ -182,15 +194,7 @@ TEST(BadInput, IsReportedWithANonZeroStatusAndAnEmptyResult) {
 TEST(BadInput, SearchGraphBeyondTheMasksIsRefused) {
     scratchFolder dir;
     // A chain of 600 carbons: 599 bonds of one kind, more than a mask holds.
-    std::ofstream g(dir.file("long"));
-    g << "long\n600\n";
-    for (int i = 1; i < 600; ++i) g << i << " " << i + 1 << " ";
-    g << "\n";
-    for (int i = 0; i < 600; ++i) g << "C ";
-    g << "\n";
-    for (int i = 1; i < 600; ++i) g << "1 ";
-    g << "\n";
-    g.close();
+    std::ofstream(dir.file("long")) << carbonChainGraphFile("long", 600);
     const runResult r = runVeltrix(dir, "long");
     EXPECT_EQ(r.status, REFUSAL_STATUS);
     // The refusal names the program and the input file.
@@ -205,7 +209,7 @@ TEST(BadInput, SearchGraphBeyondTheMasksIsRefused) {
 TEST(Interrupt, EndsTheRunWithTheBestPathwaySoFar) {
     for (const char* options : {"", "-pathway=0"}) {
         scratchFolder dir;
-        dir.copyIn("long_search", "long_search");
+        dir.copyIn(fixture("long_search"), "long_search");
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -246,7 +250,7 @@ TEST(Interrupt, EndsTheRunWithTheBestPathwaySoFar) {
 // A time budget stops the same search with the best index found so far.
 TEST(TimeLimit, StopsWithTheBestIndexSoFar) {
     scratchFolder dir;
-    dir.copyIn("long_search", "long_search");
+    dir.copyIn(fixture("long_search"), "long_search");
     const runResult r = runVeltrix(dir, "long_search -runTime=300000 -pathway=0");
     EXPECT_EQ(r.status, 0);
     std::smatch m;

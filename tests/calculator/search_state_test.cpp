@@ -3,24 +3,10 @@
 
 #include "calculator/canonical_ids.h"
 #include "calculator/search_state.h"
-#include "calculator/shared/id_vector_hash.h"
-#include "calculator/shared/saving_bounds.h"
 #include "calculator/state_bounds.h"
 #include "tests/calculator/test_support.h"
 
 namespace {
-
-TEST(JoinsToBuild, SmallestPowerOfTwoAtLeastB) {
-    const int expected[][2] = {{1, 0}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {8, 3}, {9, 4}, {512, 9}};
-    for (const auto& e : expected) EXPECT_EQ(joinsToBuild(e[0]), e[1]) << e[0];
-}
-
-TEST(IdVectorHash, FoldsLengthAndElements) {
-    uint64_t seed = 2;
-    for (int e : {5, -1}) seed ^= (seed << 6) + (seed >> 2) + static_cast<uint32_t>(e + 0x9e3779b9u);
-    EXPECT_EQ(idVectorHash()(std::vector<int>{5, -1}), seed);
-    EXPECT_EQ(idVectorHash()(std::vector<int>{}), 0u);
-}
 
 assemblyState stateOf(std::initializer_list<edgeMask> fragments) {
     assemblyState s;

@@ -1,16 +1,31 @@
-// Helpers every test folder uses: reading files, and small graphs and masks
-// written inline.
+// Helpers every test program uses: test data and files, small graphs and
+// masks written inline, values put back when a test ends, and a built
+// program run in a scratch folder that goes when the test ends. A test makes
+// a graph the search graph with the shared installSearchGraph; each
+// program's support header adds its fixtures and empties its own tables.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "calculator/shared/molecule_graph.h"
 
 namespace testhelpers {
+
+// A file under tests/data (VELTRIX_TEST_DATA, set for every test executable).
+inline std::string testData(const std::string& relative) { return std::string(VELTRIX_TEST_DATA) + "/" + relative; }
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path);
@@ -20,6 +35,22 @@ inline std::string readFile(const std::string& path) {
 }
 
 inline bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+
+// Reads the file at `path` with `reader` (stream, graph, the name its
+// messages give the file) and returns the graph.
+template <typename Reader>
+molGraph readWith(Reader reader, const std::string& path) {
+    std::ifstream file(path);
+    molGraph g;
+    reader(file, g, path);
+    return g;
+}
+
+// A damaged input file and what its refusal must say.
+struct refusedFile {
+    const char* file;
+    const char* message;  // a pattern the refusal on standard error must match
+};
 
 // Atoms from a blank-separated type list, bonds from index pairs.
 inline molGraph graphFromEdges(const std::string& types, std::initializer_list<std::pair<int, int>> edges,
@@ -32,10 +63,145 @@ inline molGraph graphFromEdges(const std::string& types, std::initializer_list<s
     return g;
 }
 
+// Bonds as ((atom, atom), order), atoms counted from 0.
+using bondList = std::vector<std::pair<std::pair<int, int>, int>>;
+
+// Atoms of the given types joined by bonds of their own orders.
+inline molGraph moleculeOf(const std::vector<std::string>& types, const bondList& bonds) {
+    molGraph g;
+    for (const std::string& t : types) g.addAtom(t);
+    for (const auto& b : bonds) g.addBond(b.first.first, b.first.second, static_cast<int16_t>(b.second));
+    return g;
+}
+
+// n carbons in a chain of single bonds.
+inline molGraph carbonChain(int n) {
+    bondList bonds;
+    for (int i = 0; i + 1 < n; ++i) bonds.push_back({{i, i + 1}, 1});
+    return moleculeOf(std::vector<std::string>(n, "C"), bonds);
+}
+
+// n carbons in a ring of single bonds.
+inline molGraph carbonRing(int n) {
+    molGraph g = carbonChain(n);
+    g.addBond(0, n - 1, 1);
+    return g;
+}
+
+// The edge list of `g` as (atom, atom) pairs.
+inline std::vector<std::pair<int, int>> edgePairs(molGraph& g) {
+    std::vector<std::pair<int, int>> pairs;
+    for (const edgeTriple& e : g.writeEdgeList()) pairs.emplace_back(e.first, e.second);
+    return pairs;
+}
+
+// The graph file (name, vertex count, edges, colours, orders) of a chain of
+// `atoms` carbons joined by single bonds.
+inline std::string carbonChainGraphFile(const std::string& name, int atoms) {
+    std::ostringstream g;
+    g << name << "\n" << atoms << "\n";
+    for (int i = 1; i < atoms; ++i) g << i << " " << i + 1 << " ";
+    g << "\n";
+    for (int i = 0; i < atoms; ++i) g << "C ";
+    g << "\n";
+    for (int i = 1; i < atoms; ++i) g << "1 ";
+    g << "\n";
+    return g.str();
+}
+
+// Edges i, j, ... of univEdgeList as a mask.
 inline edgeMask maskOf(std::initializer_list<int> edges) {
     edgeMask m;
     for (int e : edges) m.set(e);
     return m;
 }
+
+inline edgeMask maskOf(const std::vector<int>& edges) {
+    edgeMask m;
+    for (int e : edges) m.set(e);
+    return m;
+}
+
+// `count` consecutive edges from `offset`.
+inline edgeMask edgeRun(int offset, int count) {
+    edgeMask m;
+    for (int i = 0; i < count; ++i) m.set(offset + i);
+    return m;
+}
+
+// Puts the given variables back to the values they had at construction, so
+// tests sharing the process see the values the program starts with.
+class restoreOnExit {
+public:
+    template <typename... T>
+    explicit restoreOnExit(T&... values) {
+        (keep(values), ...);
+    }
+    ~restoreOnExit() {
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
+    }
+    restoreOnExit(const restoreOnExit&) = delete;
+    restoreOnExit& operator=(const restoreOnExit&) = delete;
+
+private:
+    template <typename T>
+    void keep(T& value) {
+        undo.push_back([&value, saved = value] { value = saved; });
+    }
+    std::vector<std::function<void()>> undo;
+};
+
+// A scratch folder per test, removed with everything in it when the test
+// ends. Not for static storage: a death test's child that calls exit() would
+// remove it under the parent.
+class scratchFolder {
+public:
+    scratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "veltrix-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        path = pattern;
+    }
+    ~scratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    scratchFolder(const scratchFolder&) = delete;
+    scratchFolder& operator=(const scratchFolder&) = delete;
+
+    std::string file(const std::string& name) const { return path + "/" + name; }
+    // Copies the file at `source` in under the name `as`.
+    void copyIn(const std::string& source, const std::string& as) const { std::ofstream(file(as)) << readFile(source); }
+
+    std::string path;
+};
+
+struct runResult {
+    int status = -1;  // exit status; -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs `binary` with `args` (already shell-quoted) inside `dir`; its console
+// output is read back and leaves the folder as it was.
+inline runResult runProgram(const std::string& binary, const scratchFolder& dir, const std::string& args) {
+    const std::string command =
+        "cd '" + dir.path + "' && '" + binary + "' " + args + " > stdout.txt 2> stderr.txt";
+    const int raw = std::system(command.c_str());
+    runResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readFile(dir.file("stdout.txt"));
+    r.err = readFile(dir.file("stderr.txt"));
+    std::filesystem::remove(dir.file("stdout.txt"));
+    std::filesystem::remove(dir.file("stderr.txt"));
+    return r;
+}
+
+// Names the instances of a parameterised test after their cases' `name`.
+struct caseName {
+    template <typename Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const {
+        return info.param.name;
+    }
+};
 
 }  // namespace testhelpers

@@ -2,10 +2,10 @@
 // forms, the pathway tables with their positions, and class equality.
 #include <gtest/gtest.h>
 
-#include "core_test_support.h"
 #include "suite/core/canonical_ids.h"
+#include "tests/suite/core/test_support.h"
 
-using namespace coretest;
+using namespace suitetest;
 
 namespace {
 
@@ -146,14 +146,6 @@ TEST(SuiteCanonicalIds, RingValuesIgnoreAtomNumbering) {
     const int a = canonise(first);
     EXPECT_EQ(canonise(second), a);
     EXPECT_EQ(lightKey.size(), 1u);
-}
-
-TEST(SuiteCanonicalIds, AtomTypeCodesFollowFirstSight) {
-    atypeHash.clear();
-    EXPECT_EQ(atomTypeCode("C"), 5);
-    EXPECT_EQ(atomTypeCode("O"), 10);
-    EXPECT_EQ(atomTypeCode("C"), 5);
-    EXPECT_EQ(atomTypeCode("Cl"), 15);
 }
 
 }  // namespace

@@ -3,13 +3,14 @@
 // signal number.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
-#include <cstdio>
 
-#include "core_test_support.h"
 #include "suite/core/interrupt.h"
+#include "tests/suite/core/test_support.h"
 
-using namespace coretest;
+using namespace suitetest;
 
 namespace {
 
@@ -24,16 +25,12 @@ TEST(SuiteInterrupt, HandlerOnlyRecordsTheSignal) {
 
 TEST(SuiteInterrupt, GraphModeWritesThePathwayAndExitsWithTheSignal) {
     settingsGuard restore;
-    const std::string path = scratchFolder("interruptPathway");
-    std::remove(path.c_str());
+    scratchFolder dir;
+    const std::string path = dir.file("interruptPathway");
     molGraph g = graphFromEdges("C C C", {{0, 1}, {1, 2}});
     originalMolecule = g;
     originalEdgeList = g.writeEdgeList();
-    useAsSearchGraph(g);
-    lightKeyPrint.clear();
-    lightMaskHashPrint.clear();
-    removedEdges.clear();
-    minAssemblyPath = nullptr;
+    useAsSearchGraph(g);  // also empties the pathway tables and records
     runStrings = false;
     moleculeName = path;
     minAIfound = 5;
@@ -43,7 +40,6 @@ TEST(SuiteInterrupt, GraphModeWritesThePathwayAndExitsWithTheSignal) {
     const std::string written = readFile(path);
     EXPECT_NE(written.find("\"file_graph\""), std::string::npos);
     EXPECT_NE(written.find("\"removed_edges\""), std::string::npos);
-    std::remove(path.c_str());
 }
 
 // The console line goes to standard output; the dying child sends it to

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <vector>
 
-#include "core_test_support.h"
 #include "suite/core/molfile_reader.h"
+#include "tests/suite/core/test_support.h"
 
-using namespace coretest;
+using namespace suitetest;
 
 namespace {
 
@@ -99,17 +99,12 @@ TEST(SuiteMolfileReader, NormalisedBondLines) {
     for (const normalisedCase& c : cases) EXPECT_EQ(normalisedBondLine(c.line), c.expected) << c.line;
 }
 
-struct refusedFile {
-    const char* name;
-    const char* messagePart;
-};
-
 class DamagedMolfile : public ::testing::TestWithParam<refusedFile> {};
 
 TEST_P(DamagedMolfile, IsRefusedWithAMessage) {
     const refusedFile& c = GetParam();
     std::vector<std::string> kept;
-    EXPECT_EXIT(readMolfile(c.name, kept), ::testing::ExitedWithCode(1), c.messagePart);
+    EXPECT_EXIT(readMolfile(c.file, kept), ::testing::ExitedWithCode(1), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedMolfile,

@@ -2,9 +2,9 @@
 // pairs in (i, j) order, growth of the paired members, and the pair orders.
 #include <gtest/gtest.h>
 
-#include "core_test_support.h"
+#include "tests/suite/core/test_support.h"
 
-using namespace coretest;
+using namespace suitetest;
 
 namespace {
 
@@ -96,15 +96,20 @@ protected:
         }
     }
     topoMatching member(int f) { return topoMatching{maskOf({3 * f, 3 * f + 1}), 1, f}; }
+    // The set of the members of fragments 0 .. count - 1.
+    topoSet setOfMembers(int count) {
+        topoSet set(2, 3);
+        for (int f = 0; f < count; ++f) {
+            topoMatching m = member(f);
+            set.insert(m);
+        }
+        return set;
+    }
     std::vector<edgeMask> fragments;
 };
 
 TEST_F(TopoSetPairing, EveryPairedMemberGrowsOnceAndIsCovered) {
-    topoSet set(2, 3);
-    for (int f = 0; f < 3; ++f) {
-        topoMatching m = member(f);
-        set.insert(m);
-    }
+    topoSet set = setOfMembers(3);
     std::vector<topoMatching> next;
     std::vector<lightPairMatching> pairs;
     std::vector<edgeMask> covered(3);
@@ -124,11 +129,7 @@ TEST_F(TopoSetPairing, EveryPairedMemberGrowsOnceAndIsCovered) {
 }
 
 TEST_F(TopoSetPairing, FormsWithoutPairsOrCoverageDoTheSameGrowth) {
-    topoSet set(2, 3);
-    for (int f = 0; f < 2; ++f) {
-        topoMatching m = member(f);
-        set.insert(m);
-    }
+    topoSet set = setOfMembers(2);
     {
         std::vector<topoMatching> next;
         std::vector<lightPairMatching> pairs;

@@ -3,9 +3,9 @@
 // leaves behind.
 #include <gtest/gtest.h>
 
-#include "core_test_support.h"
+#include "tests/suite/core/test_support.h"
 
-using namespace coretest;
+using namespace suitetest;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "calculator/shared/option_table.h"
 #include "suite/core/globals.h"
 #include "suite/core/option_setters.h"
-#include "core_test_support.h"
+#include "tests/suite/core/test_support.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ struct intSetterCase {
 };
 
 TEST(SuiteOptionTable, IntegerSettersStoreTheStrictValue) {
-    coretest::settingsGuard restore;
+    suitetest::settingsGuard restore;
     fillFptrTable();
     const intSetterCase cases[] = {
         {"discharge", "12abc", &DISCHARGE_FREQUENCY, 12},
@@ -49,7 +49,7 @@ TEST(SuiteOptionTable, IntegerSettersStoreTheStrictValue) {
 }
 
 TEST(SuiteOptionTable, FlagAndTextSetters) {
-    coretest::settingsGuard restore;
+    suitetest::settingsGuard restore;
     struct flagCase {
         const char* value;
         bool expected;
@@ -69,7 +69,7 @@ TEST(SuiteOptionTable, FlagAndTextSetters) {
 }
 
 TEST(SuiteOptionTable, LaterRepetitionWins) {
-    coretest::settingsGuard restore;
+    suitetest::settingsGuard restore;
     const char* argv[] = {"veltrix-suite", "water", "-searchDepth=4", "-colour=1", "-searchDepth=6"};
     flagParser(5, const_cast<char**>(argv));
     EXPECT_EQ(searchDepth, 6);

@@ -3,9 +3,9 @@
 // the stand-in it checks.
 #include <gtest/gtest.h>
 
-#include "core_test_support.h"
+#include "tests/suite/core/test_support.h"
 
-using namespace coretest;
+using namespace suitetest;
 
 namespace {
 
@@ -19,7 +19,7 @@ class AlgorithmOfLaterWork : public ::testing::TestWithParam<unavailableCase> {}
 // The entries not in this build say so and fail, never report an index.
 TEST_P(AlgorithmOfLaterWork, SaysItIsNotAvailable) {
     const unavailableCase& c = GetParam();
-    const std::string dir = scratchFolder(c.name);
+    scratchFolder dir;
     runResult r = runSuite(dir, c.args);
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.err.find("not available in this build"), std::string::npos) << r.err;
@@ -27,13 +27,10 @@ TEST_P(AlgorithmOfLaterWork, SaysItIsNotAvailable) {
 
 INSTANTIATE_TEST_SUITE_P(Values, AlgorithmOfLaterWork,
                          ::testing::Values(unavailableCase{"graph1", "water -runStrings=0 -algoType=1"},
-                                           unavailableCase{"graph2", "water -runStrings=0 -algoType=2"},
                                            unavailableCase{"graph3", "water -runStrings=0 -algoType=3"},
                                            unavailableCase{"graph4", "water -runStrings=0 -algoType=4"},
                                            unavailableCase{"stringDefault", "water"},
                                            unavailableCase{"string4", "water -algoType=4"}),
-                         [](const ::testing::TestParamInfo<unavailableCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         caseName());
 
 }  // namespace

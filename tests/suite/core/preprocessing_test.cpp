@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "calculator/shared/graph_file_reader.h"
-#include "core_test_support.h"
 #include "suite/core/preprocessing.h"
+#include "tests/suite/core/test_support.h"
 
-using namespace coretest;
+using namespace suitetest;
 
 namespace {
-
-std::vector<std::pair<int, int>> edgePairs(molGraph& g) {
-    std::vector<std::pair<int, int>> pairs;
-    for (const edgeTriple& e : g.writeEdgeList()) pairs.emplace_back(e.first, e.second);
-    return pairs;
-}
 
 bool sameTriple(const edgeTriple& a, const edgeTriple& b) {
     return a.first == b.first && a.second == b.second && a.third == b.third;
@@ -102,42 +96,6 @@ TEST(SuitePreprocessing, VerticesTypedXLeaveAndLaterAtomsMoveDown) {
     for (const atom& a : result.atoms) EXPECT_EQ(a.type, "C");
     EXPECT_EQ(edgePairs(result), (std::vector<std::pair<int, int>>{{1, 2}, {2, 3}}));
     EXPECT_EQ(result.bondCount, 2);
-}
-
-struct collapseCase {
-    const char* name;
-    int16_t order;
-    bool kept;
-    int16_t keptOrder;
-};
-
-TEST(SuiteCollapse, RebuildsOrdersByTheirLowByte) {
-    const collapseCase cases[] = {
-        {"single", 1, true, 1}, {"order200", 200, true, -56}, {"order256", 256, true, 0}, {"order0", 0, false, 0}};
-    for (const collapseCase& c : cases) {
-        molGraph g = graphFromEdges("C X N", {});
-        g.addBond(0, 2, c.order);
-        g.addBond(0, 1, 1);
-        g.collapse();
-        ASSERT_EQ(g.atoms.size(), 2u) << c.name;
-        EXPECT_EQ(g.atoms[1].type, "N") << c.name;
-        EXPECT_EQ(g.bondCount, c.kept ? 1 : 0) << c.name;
-        ASSERT_EQ(g.atoms[0].bonds.size(), c.kept ? 1u : 0u) << c.name;
-        if (c.kept) {
-            EXPECT_EQ(g.atoms[0].bonds[0].neighbour, 1) << c.name;
-            EXPECT_EQ(g.atoms[0].bonds[0].order, c.keptOrder) << c.name;
-            EXPECT_EQ(g.atoms[1].bonds[0].neighbour, 0) << c.name;
-        }
-    }
-}
-
-TEST(SuiteCollapse, DropsSelfBondsAndBondsToDroppedAtoms) {
-    molGraph g = graphFromEdges("X C C", {{0, 1}, {1, 2}});
-    g.addBond(2, 2, 1);
-    g.collapse();
-    ASSERT_EQ(g.atoms.size(), 2u);
-    EXPECT_EQ(edgePairs(g), (std::vector<std::pair<int, int>>{{0, 1}}));
-    EXPECT_EQ(g.bondCount, 1);
 }
 
 TEST(SuitePreprocessing, RefusesNegativeBondOrders) {

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <vector>
 
-#include "core_test_support.h"
 #include "suite/core/canonical_ids.h"
 #include "suite/core/molfile_reader.h"
 #include "suite/core/preprocessing.h"
+#include "tests/suite/core/test_support.h"
 
-using namespace coretest;
+using namespace suitetest;
 
 namespace {
 
@@ -78,9 +78,7 @@ TEST_P(SuiteReferenceMolecules, PreprocessingKeepsOrListsEveryBond) {
             });
             if (!gone) expected.emplace_back(e.first, e.second);
         }
-        std::vector<std::pair<int, int>> kept;
-        for (const edgeTriple& e : search.writeEdgeList()) kept.emplace_back(e.first, e.second);
-        EXPECT_EQ(kept, expected) << path;
+        EXPECT_EQ(edgePairs(search), expected) << path;
     }
 }
 

@@ -1,27 +1,14 @@
 // The search state: memo keys, the fragmenting step with and without the
-// host remainders, the id-vector hash and the disposal of the memo tables.
+// host remainders and the disposal of the memo tables.
 #include <gtest/gtest.h>
 
-#include "core_test_support.h"
 #include "suite/core/canonical_ids.h"
 #include "suite/core/search_state.h"
+#include "tests/suite/core/test_support.h"
 
-using namespace coretest;
+using namespace suitetest;
 
 namespace {
-
-TEST(SuiteIdVectorHash, WorkedValues) {
-    struct hashCase {
-        std::vector<int> key;
-        uint64_t expected;
-    };
-    // [1]: seed 1; 1 ^ (64 + 0 + (1 + 0x9e3779b9)) = 1 ^ 2654435834.
-    // [-1]: the element wraps to 0x9e3779b8 as a 32-bit value.
-    const hashCase cases[] = {
-        {{}, 0u}, {{1}, 2654435835u}, {{-1}, 2654435833u}, {{1, -1}, 175247760510u}, {{2147483647}, 506952185u}};
-    for (const hashCase& c : cases) EXPECT_EQ(idVectorHash()(c.key), c.expected);
-    EXPECT_EQ(idVectorHash()(std::make_pair(1, -1)), 175247760510u);
-}
 
 TEST(SuiteMemoKeys, SlotZeroFirstTheRestSortedAndMissingIdsLast) {
     lightMaskHash.clear();

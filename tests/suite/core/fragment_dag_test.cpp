@@ -8,10 +8,10 @@
 #include <map>
 #include <vector>
 
-#include "search_test_support.h"
 #include "suite/core/fragment_dag.h"
+#include "tests/suite/core/test_support.h"
 
-using namespace alg0test;
+using namespace suitetest;
 
 namespace {
 
@@ -40,7 +40,7 @@ enumerated enumerateRoot(bool print) {
 
 TEST(InitialRecEnum, ChainOfFiveCarbons) {
     for (bool print : {false, true}) {
-        useSearchGraph(carbonChain(5));
+        useAsSearchGraph(carbonChain(5));
         enumerated e = enumerateRoot(print);
         EXPECT_FALSE(e.limitReached);
         // Three 2-bond paths in one valid set; two 3-bond paths that overlap.
@@ -73,7 +73,7 @@ TEST(InitialRecEnum, ChainOfFiveCarbons) {
 }
 
 TEST(InitialRecEnum, NoAdjacentBondsGivesOneEmptyLevel) {
-    useSearchGraph(moleculeOf({"C", "C", "C", "C"}, {{{0, 1}, 1}, {{2, 3}, 1}}));
+    useAsSearchGraph(moleculeOf({"C", "C", "C", "C"}, {{{0, 1}, 1}, {{2, 3}, 1}}));
     enumerated e = enumerateRoot(false);
     ASSERT_EQ(e.levels.size(), 1u);
     EXPECT_TRUE(e.levels[0].empty());
@@ -83,7 +83,7 @@ TEST(InitialRecEnum, NoAdjacentBondsGivesOneEmptyLevel) {
 
 TEST(InitialRecEnum, DistinctPairsEndAfterTheFirstLevel) {
     // C-N-O-S: the two 2-bond subgraphs differ, so neither set is valid.
-    useSearchGraph(moleculeOf({"C", "N", "O", "S"}, {{{0, 1}, 1}, {{1, 2}, 1}, {{2, 3}, 1}}));
+    useAsSearchGraph(moleculeOf({"C", "N", "O", "S"}, {{{0, 1}, 1}, {{1, 2}, 1}, {{2, 3}, 1}}));
     enumerated e = enumerateRoot(false);
     ASSERT_EQ(e.levels.size(), 1u);
     EXPECT_EQ(e.levels[0].size(), 2u);
@@ -106,7 +106,7 @@ const limitCase LIMITS[] = {
 
 TEST(InitialRecEnum, EnumerationLimit) {
     for (const limitCase& c : LIMITS) {
-        useSearchGraph(carbonChain(5));
+        useAsSearchGraph(carbonChain(5));
         ENUM_MAX = c.enumMax;
         enumerated e = enumerateRoot(false);
         EXPECT_EQ(e.limitReached, c.limited) << c.enumMax;
@@ -119,14 +119,14 @@ TEST(InitialRecEnum, EnumerationLimit) {
 }
 
 TEST(InitialRecEnum, PlainAndPathwayIdsAgree) {
-    useSearchGraph(carbonRing(6));
+    useAsSearchGraph(carbonRing(6));
     enumerated plain = enumerateRoot(false);
     std::vector<std::vector<std::pair<int, size_t>>> plainShape;
     for (auto& level : plain.levels) {
         plainShape.emplace_back();
         for (auto& [id, set] : level) plainShape.back().push_back({id, set.members.size()});
     }
-    useSearchGraph(carbonRing(6));
+    useAsSearchGraph(carbonRing(6));
     enumerated print = enumerateRoot(true);
     ASSERT_EQ(print.levels.size(), plainShape.size());
     for (size_t k = 0; k < plainShape.size(); ++k) {
@@ -152,7 +152,7 @@ later enumerateLater(lightAssemblyState& state) {
 
 TEST(DagRecEnum2, KeptCopyAloneIsNarrowedAway) {
     // Chain of five after the pair (0-1, 2-3): only the kept copy remains.
-    useSearchGraph(carbonChain(5));
+    useAsSearchGraph(carbonChain(5));
     enumerateRoot(false);
     lightAssemblyState child;
     child.fragments = {maskOf({0, 1})};
@@ -164,7 +164,7 @@ TEST(DagRecEnum2, KeptCopyAloneIsNarrowedAway) {
 }
 
 TEST(DagRecEnum2, FourBondPathOfAChainOfNine) {
-    useSearchGraph(carbonChain(9));
+    useAsSearchGraph(carbonChain(9));
     enumerateRoot(false);
     lightAssemblyState child;
     child.fragments = {maskOf({0, 1, 2, 3})};
@@ -183,7 +183,7 @@ TEST(DagRecEnum2, FourBondPathOfAChainOfNine) {
 TEST(DagRecEnum2, LargerIdThanFragmentZeroEndsTheEnumeration) {
     // Fragment 0 is a 2-bond path (id 1); the 3-bond paths (id 2) of the
     // other fragment are dropped, so the third level is the last and empty.
-    useSearchGraph(carbonChain(9));
+    useAsSearchGraph(carbonChain(9));
     enumerateRoot(false);
     lightAssemblyState child;
     child.fragments = {maskOf({0, 1}), maskOf({2, 3, 4, 5, 6, 7})};
@@ -198,7 +198,7 @@ TEST(DagRecEnum2, LargerIdThanFragmentZeroEndsTheEnumeration) {
 }
 
 TEST(DagRecEnum2, TimeOutLeavesTheStateAsItWas) {
-    useSearchGraph(carbonChain(9));
+    useAsSearchGraph(carbonChain(9));
     enumerateRoot(false);
     lightAssemblyState child;
     child.fragments = {maskOf({0, 1})};

@@ -1,7 +1,11 @@
-// The molecule graph: the edge-list rule, the console dump, connected pieces.
+// The molecule graph: the edge-list rule, the console dump, connected pieces
+// and the two rebuilds after dropping atoms.
 #include <gtest/gtest.h>
 
-#include "tests/calculator/test_support.h"
+#include "calculator/shared/molecule_graph.h"
+#include "tests/common/test_helpers.h"
+
+using namespace testhelpers;
 
 namespace {
 
@@ -70,6 +74,54 @@ TEST(RemoveAndCollapse, DropsCollapsedAtomsAndRenumbers) {
     EXPECT_EQ(g.atoms[2].type, "O");
     EXPECT_EQ(g.bondCount, 2);
     EXPECT_EQ(asRows(g.writeEdgeList()), (std::vector<std::vector<int>>{{0, 2, 0}, {1, 2, 0}}));
+}
+
+TEST(MolfileReader, RebuildKeepsLowByteOfOrders) {
+    // With hydrogen removal on the graph is always rebuilt: 200 becomes -56,
+    // 256 becomes 0 but stays (the zero test comes before the cut).
+    molGraph g = graphFromEdges("C C C", {});
+    g.addBond(0, 1, 200);
+    g.addBond(1, 2, 256);
+    g.removeAndCollapse();
+    EXPECT_EQ(g.atoms[0].bonds[0].order, -56);
+    EXPECT_EQ(g.atoms[1].bonds[1].order, 0);
+    EXPECT_EQ(g.bondCount, 2);
+}
+
+struct collapseCase {
+    const char* name;
+    int16_t order;
+    bool kept;
+    int16_t keptOrder;
+};
+
+TEST(SuiteCollapse, RebuildsOrdersByTheirLowByte) {
+    const collapseCase cases[] = {
+        {"single", 1, true, 1}, {"order200", 200, true, -56}, {"order256", 256, true, 0}, {"order0", 0, false, 0}};
+    for (const collapseCase& c : cases) {
+        molGraph g = graphFromEdges("C X N", {});
+        g.addBond(0, 2, c.order);
+        g.addBond(0, 1, 1);
+        g.collapse();
+        ASSERT_EQ(g.atoms.size(), 2u) << c.name;
+        EXPECT_EQ(g.atoms[1].type, "N") << c.name;
+        EXPECT_EQ(g.bondCount, c.kept ? 1 : 0) << c.name;
+        ASSERT_EQ(g.atoms[0].bonds.size(), c.kept ? 1u : 0u) << c.name;
+        if (c.kept) {
+            EXPECT_EQ(g.atoms[0].bonds[0].neighbour, 1) << c.name;
+            EXPECT_EQ(g.atoms[0].bonds[0].order, c.keptOrder) << c.name;
+            EXPECT_EQ(g.atoms[1].bonds[0].neighbour, 0) << c.name;
+        }
+    }
+}
+
+TEST(SuiteCollapse, DropsSelfBondsAndBondsToDroppedAtoms) {
+    molGraph g = graphFromEdges("X C C", {{0, 1}, {1, 2}});
+    g.addBond(2, 2, 1);
+    g.collapse();
+    ASSERT_EQ(g.atoms.size(), 2u);
+    EXPECT_EQ(edgePairs(g), (std::vector<std::pair<int, int>>{{0, 1}}));
+    EXPECT_EQ(g.bondCount, 1);
 }
 
 }  // namespace

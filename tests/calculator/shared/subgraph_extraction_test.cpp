@@ -1,8 +1,11 @@
 // Subgraph extraction and the union-find split of masks.
 #include <gtest/gtest.h>
 
+#include "calculator/shared/shared_state.h"
 #include "calculator/shared/subgraph_extraction.h"
-#include "tests/calculator/test_support.h"
+#include "tests/common/test_helpers.h"
+
+using namespace testhelpers;
 
 namespace {
 
@@ -43,7 +46,7 @@ TEST(UfdsMaskConstruct, DropsSingleBondsAndOrdersPiecesBySmallestAtom) {
     // Piece A: atoms 7-8-9 (edges of the lower atoms 7, 8); piece B: path 2-3-4-5;
     // a lone bond 0-1.
     molGraph g = graphFromEdges("C C C C C C C C C C", {{0, 1}, {2, 3}, {3, 4}, {4, 5}, {7, 8}, {8, 9}});
-    useAsSearchGraph(g);
+    installSearchGraph(g);
     std::vector<edgeMask> pieces{maskOf({0})};
     ufdsMaskConstruct(allEdges, pieces);
     ASSERT_EQ(pieces.size(), 3u);
@@ -56,7 +59,7 @@ TEST(UfdsMaskConstruct, KeepsRingEdgesThatCloseOnTouchedAtoms) {
     // A four-ring 0-1-2-3 whose closing edges join already touched atoms, and
     // a second piece whose smallest atom (2) is lower than its first edge's.
     molGraph g = graphFromEdges("C C C C C C C", {{4, 5}, {5, 6}, {4, 6}, {0, 1}, {1, 3}, {0, 2}, {2, 3}});
-    useAsSearchGraph(g);
+    installSearchGraph(g);
     std::vector<edgeMask> pieces;
     ufdsMaskConstruct(allEdges, pieces);
     ASSERT_EQ(pieces.size(), 2u);

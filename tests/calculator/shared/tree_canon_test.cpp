@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "calculator/shared/tree_canon.h"
-#include "tests/calculator/test_support.h"
+#include "tests/common/test_helpers.h"
+
+using namespace testhelpers;
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "search_test_support.h"
 #include "suite/core/recursive_search.h"
+#include "tests/suite/core/test_support.h"
 
-using namespace alg0test;
+using namespace suitetest;
 
 namespace {
 
@@ -209,21 +209,13 @@ TEST(AdmitChildPrint, StoredRecordTakesTheBetterRoute) {
     clearPathMap();
 }
 
-}  // namespace
-
-namespace {
-
-edgeMask run(int offset, int count) {
-    edgeMask m;
-    for (int i = 0; i < count; ++i) m.set(offset + i);
-    return m;
-}
+// The bounds a search step takes from the enumeration's coverage.
 
 TEST(SizeTableMaxima, KeepsTheRunningMaximum) {
     lightAssemblyState state;
-    state.fragments = {run(0, 6)};
+    state.fragments = {edgeRun(0, 6)};
     // Size 2 may save 2; size 3 alone only 1, raised to 2 by the maximum.
-    std::vector<std::vector<edgeMask>> coverage{{run(0, 6)}, {edgeMask()}};
+    std::vector<std::vector<edgeMask>> coverage{{edgeRun(0, 6)}, {edgeMask()}};
     EXPECT_EQ(sizeTableMaxima(state, 3, coverage), (std::vector<int>{2, 2}));
 }
 
@@ -242,9 +234,9 @@ const setBoundCase SET_BOUNDS[] = {
 TEST(LaterSetBound, LargerOfOverlapBoundAndSizeTable) {
     for (const setBoundCase& c : SET_BOUNDS) {
         lightAssemblyState state;
-        state.fragments = {run(0, 6)};
+        state.fragments = {edgeRun(0, 6)};
         std::vector<int> bonds{6};
-        std::vector<edgeMask> covered{run(0, c.coveredBonds)};
+        std::vector<edgeMask> covered{edgeRun(0, c.coveredBonds)};
         const std::vector<int> maxima{2, 2};
         EXPECT_EQ(laterSetBound(state, bonds, c.size, covered, maxima), c.expected) << c.coveredBonds << " " << c.size;
     }
@@ -252,10 +244,10 @@ TEST(LaterSetBound, LargerOfOverlapBoundAndSizeTable) {
 
 TEST(LaterChildBound, PairsOfTwoBondsUseTheTruncationAlone) {
     lightAssemblyState child;
-    child.fragments = {run(0, 2), run(2, 6)};
-    edgeMask total = run(2, 2), running = run(2, 6);
+    child.fragments = {edgeRun(0, 2), edgeRun(2, 6)};
+    edgeMask total = edgeRun(2, 2), running = edgeRun(2, 6);
     EXPECT_EQ(laterChildBound(child, total, running, 2), 2);  // the split bound would allow 3
-    child.fragments = {run(0, 4), run(4, 3)};
+    child.fragments = {edgeRun(0, 4), edgeRun(4, 3)};
     edgeMask none;
     EXPECT_EQ(laterChildBound(child, none, none, 4), 3);
 }

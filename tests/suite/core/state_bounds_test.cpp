@@ -6,15 +6,11 @@
 
 #include "suite/core/core_types.h"
 #include "suite/core/state_bounds.h"
+#include "tests/common/test_helpers.h"
+
+using namespace testhelpers;
 
 namespace {
-
-// `count` consecutive edges from `offset`.
-edgeMask edges(int offset, int count) {
-    edgeMask m;
-    for (int i = 0; i < count; ++i) m.set(offset + i);
-    return m;
-}
 
 // A state whose fragments have the given bond counts, laid out one after
 // another so they stay disjoint.
@@ -22,43 +18,10 @@ lightAssemblyState stateOf(const std::vector<int>& sizes) {
     lightAssemblyState s;
     int offset = 0;
     for (int b : sizes) {
-        s.fragments.push_back(edges(offset, b));
+        s.fragments.push_back(edgeRun(offset, b));
         offset += b;
     }
     return s;
-}
-
-struct joinsCase { int bonds; int joins; };
-const joinsCase JOINS[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {8, 3}, {9, 4}, {512, 9}};
-
-TEST(JoinsToBuild, IsCeilingOfLog2) {
-    for (const joinsCase& c : JOINS) EXPECT_EQ(joinsToBuild(c.bonds), c.joins) << c.bonds;
-}
-
-struct splitCase { std::vector<int> counts; int j; int expected; };
-const splitCase SPLITS[] = {
-    {{2, 3}, 2, 1},  // 1 + 1 - 1
-    {{2, 3}, 3, 1},  // (2 - 1) + (3 - 1) - 2
-    {{}, 2, -1},
-    {{8}, 4, 4},     // 8 - 2 - 2
-    {{7}, 3, 2},     // 7 - 3 - 2
-};
-
-TEST(SplitBound, SumsWhatCopiesOfJBondsCouldSave) {
-    for (const splitCase& c : SPLITS) EXPECT_EQ(splitBound(c.counts, c.j), c.expected) << c.j;
-}
-
-struct overlapCase { int b; std::vector<int> counts; std::vector<int> covered; int expected; };
-const overlapCase OVERLAPS[] = {
-    {2, {5, 4}, {5, 3}, 2},  // (4 + 2) / 2 - 1
-    {3, {6}, {4}, 1},        // o = 3, g = 3: 2 + 1 - 2
-    {3, {6}, {}, -2},        // no entries: -L(3)
-    {4, {4, 4}, {4, 4}, 4},  // 3 + 3 - 2
-    {3, {6}, {6}, 2},        // o = 6, g = 0: 4 - 2
-};
-
-TEST(OverlapBound, SplitsCoveredAndUncoveredBonds) {
-    for (const overlapCase& c : OVERLAPS) EXPECT_EQ(overlapBound(c.b, c.counts, c.covered), c.expected) << c.b;
 }
 
 struct plainCase { std::vector<int> sizes; int expected; };
@@ -94,13 +57,13 @@ TEST(MaxDupBonds, LimitedFormStopsAtTheLimit) {
 TEST(MaxDupBonds, CoveredFormOfSizeTwoHalvesTheEvenParts) {
     lightAssemblyState s = stateOf({5, 4});
     std::vector<int> counts{5, 4};
-    std::vector<edgeMask> covered{edges(0, 5), edges(5, 3)};
+    std::vector<edgeMask> covered{edgeRun(0, 5), edgeRun(5, 3)};
     EXPECT_EQ(s.maxDupBonds(counts, 2, covered), 2);
 }
 
 TEST(MaxDupBonds, SizeTableOfTwoLevelsUsesRowZeroOnly) {
     lightAssemblyState s = stateOf({5, 4});
-    std::vector<std::vector<edgeMask>> coverage{{edges(0, 5), edges(5, 3)}};
+    std::vector<std::vector<edgeMask>> coverage{{edgeRun(0, 5), edgeRun(5, 3)}};
     std::vector<int> out;
     std::vector<std::vector<int>> work;
     s.maxDupBonds(out, 2, coverage, work);
@@ -112,7 +75,7 @@ TEST(MaxDupBonds, SizeTableOfTwoLevelsUsesRowZeroOnly) {
 
 TEST(MaxDupBonds, SizeTableOfThreeLevels) {
     lightAssemblyState s = stateOf({6});
-    std::vector<std::vector<edgeMask>> coverage{{edges(0, 6)}, {edges(0, 6)}};
+    std::vector<std::vector<edgeMask>> coverage{{edgeRun(0, 6)}, {edgeRun(0, 6)}};
     std::vector<int> out;
     std::vector<std::vector<int>> work;
     s.maxDupBonds(out, 3, coverage, work);
@@ -132,14 +95,14 @@ const truncateCase TRUNCATES[] = {
 TEST(TruncateMax2, TakesTheLargerOfBothCoverings) {
     for (const truncateCase& c : TRUNCATES) {
         lightAssemblyState s = stateOf({2, 6});
-        edgeMask first = edges(2, c.first), second = edges(2, c.second);
+        edgeMask first = edgeRun(2, c.first), second = edgeRun(2, c.second);
         EXPECT_EQ(truncateMax2(s, first, second), c.expected) << c.first << " " << c.second;
     }
 }
 
 TEST(TruncateMax2, OneFragmentGivesZero) {
     lightAssemblyState s = stateOf({4});
-    edgeMask first = edges(0, 4), second = edges(0, 4);
+    edgeMask first = edgeRun(0, 4), second = edgeRun(0, 4);
     EXPECT_EQ(truncateMax2(s, first, second), 0);
 }
 

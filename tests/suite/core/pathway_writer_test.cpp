@@ -3,47 +3,36 @@
 // records that no id table backs.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "search_test_support.h"
 #include "suite/core/pathway_writer.h"
 #include "suite/core/recursive_search.h"
+#include "tests/suite/core/test_support.h"
 
-using namespace alg0test;
+using namespace suitetest;
 
 namespace {
-
-const char* const SCRATCH_PATHWAY = "alg0_pathway_test_Pathway";
-
-std::string readFile(const std::string& name) {
-    std::ifstream in(name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs the recording search on `g` and returns the pathway file it wrote.
 std::string pathwayOf(molGraph g) {
     resetSearchState();
-    moleculeName = SCRATCH_PATHWAY;
+    scratchFolder dir;
+    moleculeName = dir.file("Pathway");
     std::ostringstream result;
     testing::internal::CaptureStdout();
     dagRecursivePrint(g, result);
     testing::internal::GetCapturedStdout();
-    std::string text = readFile(SCRATCH_PATHWAY);
-    std::remove(SCRATCH_PATHWAY);
-    return text;
+    return readFile(moleculeName);
 }
 
+// The pathway file `writer` makes of the records the last search left.
 std::string rewritten(void (*writer)(std::vector<edgeTriple>&)) {
-    moleculeName = SCRATCH_PATHWAY;
+    scratchFolder dir;
+    moleculeName = dir.file("Pathway");
     writer(removedEdges);
-    std::string text = readFile(SCRATCH_PATHWAY);
-    std::remove(SCRATCH_PATHWAY);
-    return text;
+    return readFile(moleculeName);
 }
 
 const char* const CHAIN5_PATHWAY =

@@ -1,0 +1,57 @@
+// The graph-file reader: the five lines, the name, and the damaged files it
+// refuses.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "calculator/shared/fatal.h"
+#include "calculator/shared/graph_file_reader.h"
+#include "tests/common/test_helpers.h"
+
+using namespace testhelpers;
+
+namespace {
+
+// The graph files among the calculator's fixtures.
+std::string graphFile(const std::string& name) { return testData("calculator/" + name); }
+
+TEST(GraphFileReader, ReadsFiveLinesAndNamesTheGraph) {
+    std::ifstream file(graphFile("c_c_o"));
+    molGraph g;
+    testing::internal::CaptureStdout();
+    graphio(file, g);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("Name of graph is: c_c_o\nThere are 3 atoms in the molecule-graph\n", 0), 0u) << out;
+    ASSERT_EQ(g.atoms.size(), 3u);
+    EXPECT_EQ(g.atoms[2].type, "O");
+    EXPECT_EQ(g.bondCount, 2);
+}
+
+TEST(GraphFileReader, IgnoresExtraWordsAndAnUnpairedVertex) {
+    scratchFolder dir;
+    std::ofstream(dir.file("g")) << "benzene ring 6\n3\n2 1 2 3 3\nC C O Cl\n1 2 9\n";
+    std::ifstream file(dir.file("g"));
+    molGraph g;
+    testing::internal::CaptureStdout();
+    graphio(file, g);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Name of graph is: benzene\n", 0), 0u);
+    EXPECT_EQ(g.bondCount, 2);
+    EXPECT_EQ(g.atoms[1].bonds[0].neighbour, 0);  // "2 1" is added at vertex 2 first
+    EXPECT_EQ(g.atoms[2].bonds[0].order, 2);
+}
+
+class BadGraphFile : public testing::TestWithParam<refusedFile> {};
+
+// Damaged files end the run with a message naming the file and the line,
+// and a non-zero status, before any edge reaches a missing vertex.
+TEST_P(BadGraphFile, IsRefusedWithFileAndLine) {
+    const refusedFile c = GetParam();
+    EXPECT_EXIT(readWith(graphio, graphFile(c.file)), testing::ExitedWithCode(REFUSAL_STATUS), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, BadGraphFile,
+    testing::Values(refusedFile{"truncated_graph", "truncated_graph: line 4: the file ends"},
+                    refusedFile{"edge_to_missing_vertex", "edge_to_missing_vertex: line 3: edge 2 7"}));
+
+}  // namespace

@@ -1,0 +1,62 @@
+// What the suite's tests add to the common helpers: their fixtures, the
+// suite's tables, limits and counters back at their start values with every
+// new search graph, the settings a test changes put back when it ends, and
+// the built veltrix-suite run in a scratch folder.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "suite/core/globals.h"
+#include "suite/core/search_state.h"
+#include "tests/common/test_helpers.h"
+
+namespace suitetest {
+
+using namespace testhelpers;
+
+// The program's start value of DISCHARGE_FREQUENCY.
+constexpr int DEFAULT_DISCHARGE = 30000000;
+
+inline std::string fixture(const std::string& name) { return testData("suite/core/" + name); }
+
+// Limits and counters back at their start values, id tables, memo, pathway
+// records and DAG emptied; the search graph is left as it is.
+inline void resetSearchState() {
+    clearPathMap();
+    lightMaskHash.clear();
+    lightKey.clear();
+    lightMaskHashPrint.clear();
+    lightKeyPrint.clear();
+    lightAssemblyMap.clear();
+    dag.clear();
+    removedEdges.clear();
+    runTimeMax = DEFAULT_RUN_TIME;
+    ENUM_MAX = DEFAULT_ENUM_MAX;
+    DISCHARGE_FREQUENCY = DEFAULT_DISCHARGE;
+    interruptFlag = false;
+    startTime = std::clock();
+    minAIfound = -1;
+}
+
+// Makes `graph` itself (no preprocessing) the search graph of a fresh
+// calculation.
+inline void useAsSearchGraph(const molGraph& graph) {
+    resetSearchState();
+    installSearchGraph(graph);
+}
+
+// The settings and run-control values a test may change, put back when it
+// ends.
+struct settingsGuard : restoreOnExit {
+    settingsGuard()
+        : restoreOnExit(runTimeMax, DISCHARGE_FREQUENCY, ENUM_MAX, searchDepth, algoType, fusion_depth,
+                        searchDepthIncrement, minAIfound, isPathway, runStrings, pathwayFolder, moleculeName) {}
+};
+
+// Runs the built veltrix-suite with `args` (already shell-quoted) inside `dir`.
+inline runResult runSuite(const scratchFolder& dir, const std::string& args) {
+    return runProgram(VELTRIX_SUITE_BINARY, dir, args);
+}
+
+}  // namespace suitetest
