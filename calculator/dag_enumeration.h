@@ -17,6 +17,7 @@ struct potentialDuplicate {
 };
 
 struct dagDuplicateSet : duplicateSet<potentialDuplicate> {
+    using duplicateSet::duplicateSet;
     bool unpaired = true;  // no member has a coexisting partner yet
 };
 

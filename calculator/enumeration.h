@@ -35,6 +35,9 @@ struct duplicateSet {
     std::vector<edgeMask> unionPerFragment;
     std::vector<T> members;
 
+    duplicateSet() = default;
+    duplicateSet(uint64_t bonds, size_t fragmentCount) : size(bonds), unionPerFragment(fragmentCount) {}
+
     void insert(const T& member) {
         members.push_back(member);
         unionPerFragment[member.fragment] |= maskOf(member);
@@ -66,17 +69,3 @@ struct CompareDagNode {
 void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, initialDuplicateSet>>& levels,
                                  bool& limitReached);
 void convertDag(std::vector<dagLevelMap>& dagLevels);
-
-// Files an occurrence into class `id` of a size level, opening the class
-// (of `size` bonds, one empty union per fragment) at its first member.
-template <typename Set, typename Member>
-void fileOccurrence(std::map<int, Set>& level, int id, const Member& member, uint64_t size, size_t fragmentCount) {
-    auto cls = level.find(id);
-    if (cls == level.end()) {
-        Set created;
-        created.size = size;
-        created.unionPerFragment.assign(fragmentCount, edgeMask());
-        cls = level.emplace(id, std::move(created)).first;
-    }
-    cls->second.insert(member);
-}

@@ -4,10 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
-#include "calculator/shared/id_vector_hash.h"
+#include "calculator/shared/memo_record_key.h"
 
 struct assemblyPath {
     std::vector<int> key;
@@ -20,17 +19,7 @@ struct assemblyPath {
 };
 
 // Element of pathAssemblyMap: equal and hashed by its record's key.
-struct apWrapper {
-    assemblyPath* path;
-    bool operator==(const apWrapper& other) const { return path->key == other.path->key; }
-};
-
-namespace std {
-template <>
-struct hash<apWrapper> {
-    size_t operator()(const apWrapper& w) const { return idVectorHash()(w.path->key); }
-};
-}  // namespace std
+using apWrapper = recordByKey<assemblyPath>;
 
 // Frees every record of pathAssemblyMap and empties it.
 void clearPathMap();

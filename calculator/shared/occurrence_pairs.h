@@ -2,6 +2,9 @@
 // rule every enumeration of both programs pairs and prunes by.
 #pragma once
 
+#include <cstddef>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "calculator/shared/molecule_graph.h"
@@ -15,6 +18,15 @@ inline bool coexist(long long fragmentA, const edgeMask& a, long long fragmentB,
 template <typename Occurrence>
 bool coexist(const Occurrence& a, const Occurrence& b) {
     return coexist(a.fragment, a.edges, b.fragment, b.edges);
+}
+
+// Files an occurrence into class `id` of a size level, opening the class (of
+// `size` bonds, one empty union per fragment) at its first member.
+template <typename Set, typename Member>
+void fileOccurrence(std::map<int, Set>& level, int id, Member&& member, unsigned long size, size_t fragmentCount) {
+    auto cls = level.find(id);
+    if (cls == level.end()) cls = level.emplace(id, Set(size, fragmentCount)).first;
+    cls->second.insert(member);
 }
 
 // Whether a class whose members cover `unions` (one mask per fragment) can

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calculator/shared/id_vector_hash.h"
+#include "calculator/shared/memo_record_key.h"
 #include "calculator/shared/molecule_graph.h"
 
 // Id of a fragment that has no canonical id yet, in memo keys; it sorts after
@@ -213,17 +214,7 @@ struct assemblyPath {
 };
 
 // Element of pathAssemblyMap: equal and hashed by its record's key.
-struct apWrapper {
-    assemblyPath* path = nullptr;
-    bool operator==(const apWrapper& other) const { return path->key == other.path->key; }
-};
-
-namespace std {
-template <>
-struct hash<apWrapper> {
-    size_t operator()(const apWrapper& w) const { return idVectorHash()(w.path->key); }
-};
-}  // namespace std
+using apWrapper = recordByKey<assemblyPath>;
 
 // ---------------------------------------------------------------------------
 // DAG nodes and rebuilt pathway steps.

@@ -172,9 +172,7 @@ void initialRecEnum(lightAssemblyState& state, std::vector<std::map<int, lightSe
                 return;
             }
             int id = print ? canonisePrint(m.edges) : canonise(m.edges);
-            auto it = level.find(id);
-            if (it == level.end()) it = level.emplace(id, lightSet(s, fragmentCount)).first;
-            it->second.insert(m);
+            fileOccurrence(level, id, m, s, fragmentCount);
         }
 
         dag.emplace_back();
@@ -235,9 +233,7 @@ int dagRecEnum2(lightAssemblyState& state, std::vector<std::map<int, topoSet>>& 
                 stop = true;
                 continue;
             }
-            auto it = level.find(m.id);
-            if (it == level.end()) it = level.emplace(m.id, topoSet(s, fragmentCount)).first;
-            it->second.insert(m);
+            fileOccurrence(level, m.id, m, s, fragmentCount);
         }
 
         bool anyValid = false;

@@ -18,6 +18,7 @@
 #include <tuple>
 #include <utility>
 
+#include "calculator/shared/occurrence_pairs.h"
 #include "calculator/shared/run_limits.h"
 #include "suite/core/fragment_dag.h"
 #include "suite/core/globals.h"
@@ -104,9 +105,7 @@ bool initialEnumSort(lightAssemblyState& state, std::vector<lightPairMatching>& 
                 stop = true;
                 continue;
             }
-            auto cls = classes.find(id);
-            if (cls == classes.end()) cls = classes.emplace(id, lightSet(size, fragmentCount)).first;
-            cls->second.insert(m);
+            fileOccurrence(classes, id, m, size, fragmentCount);
         }
 
         if (stop) {
@@ -207,9 +206,7 @@ bool dagEnum(lightAssemblyState& state, std::vector<lightPairMatching>& pairs) {
                 stop = true;
                 continue;
             }
-            auto cls = classes.find(m.id);
-            if (cls == classes.end()) cls = classes.emplace(m.id, topoSet(size, fragmentCount)).first;
-            cls->second.insert(m);
+            fileOccurrence(classes, m.id, m, size, fragmentCount);
         }
 
         std::vector<topoMatching> next;
