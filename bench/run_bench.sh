@@ -26,3 +26,6 @@ echo "folder: $folder"
 run "veltrix -removeHydrogens=1" "$build/veltrix" "$folder" -removeHydrogens=1
 run "veltrix-suite -runStrings=0 -pathway=0" "$build/veltrix-suite" "$folder" -runStrings=0 -pathway=0
 run "veltrix-suite -runStrings=0" "$build/veltrix-suite" "$folder" -runStrings=0
+# The stack branch and bound records no pathway; -pathway=0 tells the
+# runner not to look for one.
+run "veltrix-suite -runStrings=0 -algoType=2" "$build/veltrix-suite" "$folder" -runStrings=0 -algoType=2 -pathway=0

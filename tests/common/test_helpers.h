@@ -9,6 +9,7 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,28 @@ inline std::string readFile(const std::string& path) {
 }
 
 inline bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+
+// `text` with the processor ticks after every "time to completion: " and
+// every line-opening "time: " replaced by T, so outputs compare exactly.
+inline std::string withoutTicks(const std::string& text) {
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(at, end - at);
+        for (const std::string prefix : {"time to completion: ", "time: "}) {
+            if (line.compare(0, prefix.size(), prefix) != 0) continue;
+            size_t digits = prefix.size();
+            while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
+            if (digits > prefix.size()) line = prefix + "T" + line.substr(digits);
+            break;
+        }
+        out += line;
+        at = end;
+    }
+    return out;
+}
 
 // Reads the file at `path` with `reader` (stream, graph, the name its
 // messages give the file) and returns the graph.

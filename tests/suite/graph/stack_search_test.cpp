@@ -1,0 +1,129 @@
+// Graph algorithm 2, the stack branch and bound: the built program on
+// molecules worked by hand, the enumeration limit, input without a molfile,
+// the interrupt, and the target stop of the loop run in process.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "suite/core/molfile_reader.h"
+#include "suite/graph/stack_search.h"
+#include "tests/suite/core/test_support.h"
+
+using namespace suitetest;
+
+namespace {
+
+std::string graphFixture(const std::string& name) { return testData("suite/graph/" + name); }
+std::string searchFixture(const std::string& name) { return testData("suite/search/" + name); }
+
+// The result file with its processor time replaced by T.
+std::string resultOf(const scratchFolder& dir, const std::string& name) {
+    return withoutTicks(readFile(dir.file(name + "Out")));
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+struct indexCase {
+    const char* name;
+    const char* molfile;  // fixture path under tests/data
+    int index;
+};
+
+class StackSearch : public testing::TestWithParam<indexCase> {};
+
+// The exact index, with and without the pathway option: the search never
+// records a pathway, so no pathway file is written either way.
+TEST_P(StackSearch, WritesTheExactIndexAndNoPathway) {
+    const indexCase& c = GetParam();
+    for (const char* pathway : {"", " -pathway=0"}) {
+        scratchFolder dir;
+        dir.copyIn(testData(c.molfile), std::string(c.name) + ".mol");
+        const runResult r = runSuite(dir, std::string(c.name) + " -runStrings=0 -algoType=2" + pathway);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(resultOf(dir, c.name),
+                  std::string(c.name) + " has assembly index: " + std::to_string(c.index) + "\ntime to completion: T\n");
+        EXPECT_FALSE(fileExists(dir.file(std::string(c.name) + "Pathway")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandWorked, StackSearch,
+    testing::Values(indexCase{"chain7", "suite/graph/chain7.mol", 3},  // 1, 2, 4, 6 bonds
+                    indexCase{"chain9", "suite/search/chain9.mol", 3},
+                    indexCase{"chain5", "suite/search/chain5.mol", 2},
+                    // One bond: the root already meets the target 0.
+                    indexCase{"one_bond", "suite/core/two_atoms.mol", 0},
+                    // No bond: the target is never met, the stack empties.
+                    indexCase{"one_atom", "suite/search/one_atom.mol", -1},
+                    // C-C and C-O: no duplicated subgraph, bonds - 1.
+                    indexCase{"c_c_o", "suite/search/c_c_o.mol", 1},
+                    indexCase{"aromatic", "suite/search/aromatic_ring_with_type6.mol", 4}),
+    caseName());
+
+// Algorithm 2 reads molfiles only: a graph file of the name is not looked at.
+TEST(StackSearchEntry, GraphFileIsNotRead) {
+    scratchFolder dir;
+    std::ofstream(dir.file("chain")) << carbonChainGraphFile("chain", 5);
+    const runResult r = runSuite(dir, "chain -runStrings=0 -algoType=2");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("opening chain\nNo file found\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(fileExists(dir.file("chainOut")));
+    EXPECT_EQ(readFile(dir.file("chainOut")), "");
+}
+
+// The root is counted as an improvement before its enumeration passes the
+// limit; the result file then holds "?".
+TEST(StackSearchEntry, EnumerationLimitWritesAQuestionMark) {
+    scratchFolder dir;
+    dir.copyIn(graphFixture("chain7.mol"), "chain7.mol");
+    const runResult r = runSuite(dir, "chain7 -runStrings=0 -algoType=2 -enumMax=0");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(endsWith(withoutTicks(r.out), "\ntime: T min AI found so far: 5\nSubgraph enumeration limit reached\n"))
+        << r.out;
+    EXPECT_EQ(resultOf(dir, "chain7"), "chain7 has assembly index: ?\ntime to completion: T\n");
+}
+
+// A run of minutes stopped after a second: the interrupt line, status 2, an
+// empty result file and a pathway file without steps.
+TEST(StackSearchEntry, InterruptWritesAPathwayWithoutSteps) {
+    scratchFolder dir;
+    dir.copyIn(graphFixture("grid4x5.mol"), "grid4x5.mol");
+    const std::string command = "cd '" + dir.path + "' && { '" + VELTRIX_SUITE_BINARY +
+                                "' grid4x5 -runStrings=0 -algoType=2 > console.txt 2>&1 & pid=$!; sleep 1; "
+                                "kill -INT $pid; wait $pid; echo $? > status.txt; }";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(readFile(dir.file("status.txt")), "2\n");
+    // Stopped in the root's enumeration or after it: the root's index or better.
+    const std::string console = readFile(dir.file("console.txt"));
+    const size_t line = console.rfind("\nInterrupt signal received. Lowest AI found: ");
+    ASSERT_NE(line, std::string::npos) << console;
+    const int lowest = std::stoi(console.substr(line + std::string("\nInterrupt signal received. Lowest AI found: ").size()));
+    EXPECT_GT(lowest, 0);
+    EXPECT_LE(lowest, 30);
+    EXPECT_EQ(console.back(), '\n');
+    EXPECT_EQ(readFile(dir.file("grid4x5Out")), "");
+    const std::string pathway = readFile(dir.file("grid4x5Pathway"));
+    EXPECT_NE(pathway.find("\"duplicates\":[\n\n]"), std::string::npos) << pathway;
+    EXPECT_NE(pathway.find("\"removed_edges\":[]"), std::string::npos) << pathway;
+}
+
+// The loop stops as soon as the best index reaches max(minAIrequired, 0): on
+// the chain of nine it finds 7, 4 and 3 in turn, so a target of 4 ends it at 4.
+TEST(SelfTerminatingLoop, StopsAtTheTarget) {
+    settingsGuard restore;
+    restoreOnExit target(minAIrequired);
+    for (const auto& [required, expected] : std::vector<std::pair<int, int>>{{-1, 3}, {4, 4}, {7, 7}}) {
+        resetSearchState();
+        minAIrequired = required;
+        std::ifstream file(searchFixture("chain9.mol"));
+        molGraph chain;
+        molfileParser(file, chain, fluff, "chain9.mol");
+        std::ostringstream out;
+        bnbLight(chain, out);
+        EXPECT_EQ(out.str(), std::to_string(expected) + "\n") << "minAIrequired " << required;
+    }
+}
+
+}  // namespace
