@@ -23,6 +23,7 @@
 #include "suite/core/pathway_writer.h"
 #include "suite/core/preprocessing.h"
 #include "suite/core/search_limits.h"
+#include "suite/core/search_steps.h"
 #include "suite/core/search_state.h"
 #include "suite/core/state_bounds.h"
 
@@ -31,30 +32,7 @@ namespace {
 const char* const ENUM_LIMIT_NOTICE = "Subgraph enumeration limit reached\n";
 
 template <bool Print>
-void fragmentChild(lightAssemblyState& state, lightPairMatching& pair, lightAssemblyState& child) {
-    if (Print)
-        lightFragmentPrint(state, pair, child, false);
-    else
-        lightFragment(state, pair, child, false);
-}
-
-template <bool Print>
-bool admit(lightAssemblyState& parent, lightAssemblyState& child, const lightPairMatching& pair) {
-    if (Print) return admitChildPrint(parent, child, pair);
-    return admitChild(child);
-}
-
-template <bool Print>
 void laterLevel(lightAssemblyState& state, int& best);
-
-// A fresh child of `state` made by `pair`, with its savings.
-template <bool Print>
-lightAssemblyState makeChild(lightAssemblyState& state, lightPairMatching& pair) {
-    lightAssemblyState child;
-    fragmentChild<Print>(state, pair, child);
-    child.savings = state.savings + pair.size - 1;
-    return child;
-}
 
 template <bool Print>
 void firstLevel(lightAssemblyState& state, int& best, std::ostream& result) {
@@ -69,67 +47,22 @@ void firstLevel(lightAssemblyState& state, int& best, std::ostream& result) {
     }
     if (interruptFlag || levels.empty()) return;
 
-    // Largest subgraphs first: they save the most and tighten best early.
-    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
-        for (auto& [id, set] : *level) {
-            if (set.members.size() < 2) continue;
-            std::vector<lightPairMatching> pairs;
-            set.matchList(pairs);
-            for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
-                lightAssemblyState child = makeChild<Print>(state, *pair);
-                if (!mayImprove(child, child.maxDupBonds(), best)) continue;
-                if (admit<Print>(state, child, *pair)) laterLevel<Print>(child, best);
-            }
-        }
-    }
+    expandEveryPair<Print>(state, levels, best, laterLevel<Print>);
 }
 
 template <bool Print>
 void laterLevel(lightAssemblyState& state, int& best) {
-    if (!searchStepPrologue(state, best)) return;
-    std::vector<std::map<int, topoSet>> levels;
-    std::vector<std::vector<edgeMask>> coverage;
-    const int lastSize = dagRecEnum2(state, levels, Print, coverage);
-    if (levels.empty() || interruptFlag) return;
-
-    // Shared by every set of this call.
-    const std::vector<int> upTo = sizeTableMaxima(state, lastSize, coverage);
-
-    std::vector<int> bonds;
-    bonds.reserve(state.fragments.size());
-    for (const edgeMask& f : state.fragments) bonds.push_back(static_cast<int>(f.count()));
-
-    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
-        // Accumulated over the valid sets of this level taken so far.
-        std::vector<edgeMask> covered(state.fragments.size());
-        edgeMask running;
-        for (auto& [id, set] : *level) {
-            if (!set.isValid()) continue;
-            edgeMask total;
-            for (size_t k = 0; k < set.unionPerFragment.size(); ++k) {
-                total |= set.unionPerFragment[k];
-                if (k < covered.size()) covered[k] |= set.unionPerFragment[k];
-            }
-            running |= total;
-
-            const int bound = laterSetBound(state, bonds, static_cast<int>(set.size), covered, upTo);
-            if (!mayImprove(state, bound, best) || set.members.size() < 2) continue;
-
-            std::vector<lightPairMatching> pairs;
-            set.matchList(pairs);
-            for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
-                lightAssemblyState child = makeChild<Print>(state, *pair);
-                if (!mayImprove(child, laterChildBound(child, total, running, pair->size), best)) continue;
-                if (admit<Print>(state, child, *pair)) laterLevel<Print>(child, best);
-            }
-        }
-    }
+    searchLaterLevel<Print, topoSet>(
+        state, best, laterLevelRules{},
+        [](lightAssemblyState& s, std::vector<std::map<int, topoSet>>& levels,
+           std::vector<std::vector<edgeMask>>& coverage) { return dagRecEnum2(s, levels, Print, coverage); },
+        laterLevel<Print>);
 }
 
 }  // namespace
 
-void prepareSearch(molGraph& input, bool recording) {
-    startTime = std::clock();
+void prepareSearch(molGraph& input, bool recording, bool startClock) {
+    if (startClock) startTime = std::clock();
     if (recording) {
         clearPathMap();
         lightAssemblyMap.clear();
@@ -265,23 +198,11 @@ void dagRecAssembly3(lightAssemblyState& state, int& best) { laterLevel<false>(s
 void dagRecAssemblyPrint(lightAssemblyState& state, int& best) { laterLevel<true>(state, best); }
 
 void dagRecursive(molGraph& input, std::ostream& result) {
-    prepareSearch(input, false);
-    lightAssemblyState root = rootState();
-    lightAssemblyMap[root.hashf2()] = 0;
-    int best = NO_INDEX_YET;
-    initialRecAssembly(root, best, result);
-    result << best << "\n";
+    searchFromRoot(input, result, false, true,
+                   [&](lightAssemblyState& root, int& best) { initialRecAssembly(root, best, result); });
 }
 
 void dagRecursivePrint(molGraph& input, std::ostream& result) {
-    prepareSearch(input, true);
-    lightAssemblyState root = rootState();
-    auto record = std::make_unique<assemblyPath>();
-    record->key = root.hashfPrint();
-    root.path = record.get();
-    pathAssemblyMap.insert(apWrapper{record.release()});
-    int best = NO_INDEX_YET;
-    initialRecAssemblyPrint(root, best, result);
-    recoverPathway2(removedEdges);
-    result << best << "\n";
+    searchFromRoot(input, result, true, true,
+                   [&](lightAssemblyState& root, int& best) { initialRecAssemblyPrint(root, best, result); });
 }

@@ -32,11 +32,12 @@ void dagRecAssemblyPrint(lightAssemblyState& state, int& best);
 
 // ---- Step rules shared by the graph searches ----
 
-// Program-wide search data for one molecule: starts the clock, empties the
+// Program-wide search data for one molecule: starts the clock (unless
+// `startClock` is false: then the time limit counts from process start), empties the
 // id tables, memo and DAG the search uses (`recording`: the pathway tables
 // and the pathway records), and installs the preprocessed search graph
 // (`recording`: with the removed bonds listed in removedEdges).
-void prepareSearch(molGraph& input, bool recording);
+void prepareSearch(molGraph& input, bool recording, bool startClock = true);
 // The root state: one fragment holding every edge of the search graph.
 lightAssemblyState rootState();
 
