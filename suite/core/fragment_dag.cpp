@@ -101,7 +101,8 @@ void forEachSeed(lightAssemblyState& state, const std::function<void(lightMatchi
     }
 }
 
-void pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, const std::function<void(lightMatching&)>& grow) {
+void pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vector<edgeMask>* coverage,
+                 const std::function<void(lightMatching&)>& grow) {
     std::vector<bool> flagged(set.members.size(), false);
     for (size_t a = 0; a < set.members.size(); ++a) {
         for (size_t b = a + 1; b < set.members.size(); ++b) {
@@ -109,26 +110,38 @@ void pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, const std
             const lightMatching& v = set.members[b];
             if (!coexist(u, v)) continue;
             flagged[a] = flagged[b] = true;
-            if (pairs)
-                pairs->push_back(lightPairMatching{u.edges, v.edges, static_cast<int32_t>(u.fragment),
-                                                   static_cast<int32_t>(v.fragment), static_cast<int32_t>(set.size)});
+            if (pairs) pairs->push_back(pairOf(u, v, set.size));
+            if (coverage) {
+                (*coverage)[u.fragment] |= u.edges;
+                (*coverage)[v.fragment] |= v.edges;
+            }
         }
         if (flagged[a]) grow(set.members[a]);
     }
 }
 
-void coverPairs(topoSet& set, std::vector<edgeMask>& coverage, std::vector<lightPairMatching>* pairs) {
-    for (size_t a = 0; a < set.members.size(); ++a) {
-        for (size_t b = a + 1; b < set.members.size(); ++b) {
-            const topoMatching& u = set.members[a];
-            const topoMatching& v = set.members[b];
-            if (!coexist(u, v)) continue;
-            coverage[u.fragment] |= u.edges;
-            coverage[v.fragment] |= v.edges;
-            if (pairs)
-                pairs->push_back(lightPairMatching{u.edges, v.edges, u.fragment, v.fragment, static_cast<int32_t>(set.size)});
-        }
+int storedIdOfFragmentZero(const lightAssemblyState& state, bool print, bool negativeIsAbsent) {
+    if (state.fragments.empty()) return NO_CANONICAL_ID;
+    int id = NO_CANONICAL_ID;
+    if (print) {
+        auto it = lightMaskHashPrint.find(state.fragments[0]);
+        if (it != lightMaskHashPrint.end()) id = it->second.first;
+    } else {
+        auto it = lightMaskHash.find(state.fragments[0]);
+        if (it != lightMaskHash.end()) id = it->second;
     }
+    return negativeIsAbsent && id < 0 ? NO_CANONICAL_ID : id;
+}
+
+void narrowToCoverage(lightAssemblyState& state, const std::vector<edgeMask>& coverage) {
+    for (size_t k = 0; k < state.fragments.size() && k < coverage.size(); ++k) state.fragments[k] &= coverage[k];
+}
+
+void narrowToAllCoverage(lightAssemblyState& state, const std::vector<std::vector<edgeMask>>& coverage) {
+    std::vector<edgeMask> all(state.fragments.size());
+    for (const std::vector<edgeMask>& level : coverage)
+        for (size_t k = 0; k < all.size() && k < level.size(); ++k) all[k] |= level[k];
+    narrowToCoverage(state, all);
 }
 
 void seedFromDag(lightAssemblyState& state, maskSet& seen, std::vector<topoMatching>& out) {
@@ -181,7 +194,7 @@ void initialRecEnum(lightAssemblyState& state, std::vector<std::map<int, lightSe
             if (timeLimitReached()) return;
             if (!set.isValid()) continue;
             anyValid = true;
-            pairAndGrow(set, nullptr, [&](lightMatching& m) { m.generateTopo(next, 0, seen); });
+            pairAndGrow(set, nullptr, nullptr, [&](lightMatching& m) { m.generateTopo(next, 0, seen); });
             // Occurrences still waiting to be canonised count against the
             // limit too, so it is met before they are.
             if (beyondEnumLimit(static_cast<int64_t>(ENUM_MAX) - static_cast<int64_t>(next.size()))) {
@@ -201,59 +214,16 @@ void initialRecEnum(lightAssemblyState& state, std::vector<std::map<int, lightSe
 
 int dagRecEnum2(lightAssemblyState& state, std::vector<std::map<int, topoSet>>& levels, bool print,
                 std::vector<std::vector<edgeMask>>& coverage) {
-    const size_t fragmentCount = state.fragments.size();
-    int id0 = NO_CANONICAL_ID;
-    if (fragmentCount > 0) {
-        if (print) {
-            auto it = lightMaskHashPrint.find(state.fragments[0]);
-            if (it != lightMaskHashPrint.end()) id0 = it->second.first;
-        } else {
-            auto it = lightMaskHash.find(state.fragments[0]);
-            if (it != lightMaskHash.end()) id0 = it->second;
-        }
-    }
-
     std::vector<topoMatching> cur;
     maskSet seen;
     seedFromDag(state, seen, cur);
-
-    int s = 2;
-    bool stop = false;
-    for (;; ++s) {
-        std::vector<edgeMask> levelCov(fragmentCount);
-        levels.emplace_back();
-        auto& level = levels.back();
-        std::vector<topoMatching> next;
-
-        for (topoMatching& m : cur) {
-            if (timeLimitReached()) return 0;
-            // Ids grow with first sight; a larger id than fragment 0's means
-            // this and every larger size lies beyond what the state may take.
-            if (m.id > id0) {
-                stop = true;
-                continue;
-            }
-            fileOccurrence(level, m.id, m, s, fragmentCount);
-        }
-
-        bool anyValid = false;
-        for (auto& [id, set] : level) {
-            if (timeLimitReached()) return 0;
-            if (!set.isValid()) continue;
-            anyValid = true;
-            if (stop)
-                coverPairs(set, levelCov, nullptr);
-            else
-                set.matchListMemSaver(next, levelCov, seen, state.fragments);
-        }
-        coverage.push_back(levelCov);
-
-        if (!anyValid || stop) break;
-        cur.swap(next);
-    }
-
-    // Bonds in no two-bond occurrence with a coexisting partner can take
-    // part in no duplicate of this state or its descendants.
-    for (size_t k = 0; k < fragmentCount; ++k) state.fragments[k] &= coverage[0][k];
-    return s;
+    const levelLoopEnd end = enumerateLevels(
+        cur, state.fragments.size(), storedIdOfFragmentZero(state, print, false), levels, coverage, true,
+        [](topoMatching& m) { return m.id; },
+        [&](topoSet& set, std::vector<topoMatching>& next, std::vector<edgeMask>& levelCov, unsigned long) {
+            set.matchListMemSaver(next, levelCov, seen, state.fragments);
+        });
+    if (end.timedOut) return 0;
+    narrowToCoverage(state, coverage[0]);
+    return end.lastSize;
 }

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "calculator/shared/molecule_graph.h"
+#include "calculator/shared/occurrence_pairs.h"
 #include "suite/core/core_types.h"
+#include "suite/core/search_limits.h"
 
 // Enumerates `state` from scratch into `levels` (entry k: sets of k + 2
 // bonds, by canonical id) and fills `dag`. Sets `limitReached` when the
@@ -31,16 +33,104 @@ void forEachSeed(lightAssemblyState& state, const std::function<void(lightMatchi
 // lie inside the fragment and are not yet in `seen`, with the ids of level 1.
 void seedFromDag(lightAssemblyState& state, maskSet& seen, std::vector<topoMatching>& out);
 
+// A duplicate pair of two coexisting members of a set of `size` bonds.
+template <typename Member>
+lightPairMatching pairOf(const Member& u, const Member& v, unsigned long size) {
+    return lightPairMatching{u.edges, v.edges, static_cast<int32_t>(u.fragment), static_cast<int32_t>(v.fragment),
+                             static_cast<int32_t>(size)};
+}
+
 // Pairing of a valid set with growth: a member is grown by `grow` at its own
 // turn exactly when some member of the set coexists with it (later members
 // may already have been flagged by an earlier one). Each coexisting pair is
-// appended to `pairs` unless it is null.
-void pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, const std::function<void(lightMatching&)>& grow);
+// appended to `pairs`, and the masks of both members ORed into `coverage` (per
+// fragment), unless they are null.
+void pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vector<edgeMask>* coverage,
+                 const std::function<void(lightMatching&)>& grow);
 
 // Pairing of a valid set without growth: the masks of both members of every
 // coexisting pair are ORed into `coverage` (per fragment), and the pair is
 // appended to `pairs` unless it is null.
-void coverPairs(topoSet& set, std::vector<edgeMask>& coverage, std::vector<lightPairMatching>* pairs);
+template <typename Set>
+void coverPairs(Set& set, std::vector<edgeMask>& coverage, std::vector<lightPairMatching>* pairs) {
+    for (size_t a = 0; a < set.members.size(); ++a) {
+        for (size_t b = a + 1; b < set.members.size(); ++b) {
+            const auto& u = set.members[a];
+            const auto& v = set.members[b];
+            if (!coexist(u, v)) continue;
+            coverage[u.fragment] |= u.edges;
+            coverage[v.fragment] |= v.edges;
+            if (pairs) pairs->push_back(pairOf(u, v, set.size));
+        }
+    }
+}
+
+// The id of the state's fragment 0 in the plain or pathway table, or
+// NO_CANONICAL_ID when it has none (or, with `negativeIsAbsent`, a negative
+// one); nothing is inserted.
+int storedIdOfFragmentZero(const lightAssemblyState& state, bool print, bool negativeIsAbsent);
+
+// Every fragment k of `state` becomes fragment k AND coverage[k]: bonds in no
+// recorded pair can take part in no duplicate of the state or its
+// descendants.
+void narrowToCoverage(lightAssemblyState& state, const std::vector<edgeMask>& coverage);
+// The same with the OR of every level's coverage.
+void narrowToAllCoverage(lightAssemblyState& state, const std::vector<std::vector<edgeMask>>& coverage);
+
+// How a level loop ended: the size of the last level's subgraphs, or a
+// time-out (then the levels hold the partial level).
+struct levelLoopEnd {
+    int lastSize = 0;
+    bool timedOut = false;
+};
+
+// The level loop of the enumerations of later states. Level s (s = 2, 3,
+// ...) files the occurrences of `cur` into a new map of `levels` by
+// `idOf(occurrence)`; an id above `id0` is dropped and makes this level the
+// last. Every valid set of the level then either, on the last level, only
+// adds its coexisting pairs to the level's coverage (and to `lastPairs`
+// unless it is null), or is paired and grown
+// into the next list by `grow(set, next, levelCoverage, s)`. Each level's
+// coverage (one mask per fragment) is appended to `coverage`. The loop ends
+// after the level that had no valid set or met a larger id; with `timed`,
+// the time limit is tested before every occurrence and every set.
+template <typename Level, typename Occurrence, typename IdOf, typename Grow>
+levelLoopEnd enumerateLevels(std::vector<Occurrence>& cur, size_t fragmentCount, int id0, std::vector<Level>& levels,
+                             std::vector<std::vector<edgeMask>>& coverage, bool timed, IdOf idOf, Grow grow,
+                             std::vector<lightPairMatching>* lastPairs = nullptr) {
+    for (unsigned long s = 2;; ++s) {
+        std::vector<edgeMask> levelCov(fragmentCount);
+        levels.emplace_back();
+        auto& level = levels.back();
+        std::vector<Occurrence> next;
+        bool stop = false;
+        for (Occurrence& m : cur) {
+            if (timed && timeLimitReached()) return {0, true};
+            const int id = idOf(m);
+            // Ids grow with size, so a larger id than fragment 0's means this
+            // and every larger size lies beyond what the state may take.
+            if (id > id0) {
+                stop = true;
+                continue;
+            }
+            fileOccurrence(level, id, m, s, fragmentCount);
+        }
+        bool anyValid = false;
+        for (auto& entry : level) {
+            if (timed && timeLimitReached()) return {0, true};
+            auto& set = entry.second;
+            if (!set.isValid()) continue;
+            anyValid = true;
+            if (stop)
+                coverPairs(set, levelCov, lastPairs);
+            else
+                grow(set, next, levelCov, s);
+        }
+        coverage.push_back(std::move(levelCov));
+        if (!anyValid || stop) return {static_cast<int>(s), false};
+        cur.swap(next);
+    }
+}
 
 // Drop child links to masks the next level lacks and store every node's id
 // (plain or pathway table); level 0 keeps its ids of -1.

@@ -119,7 +119,7 @@ bool initialEnumSort(lightAssemblyState& state, std::vector<lightPairMatching>& 
         for (auto& [id, set] : classes) {
             if (!set.isValid()) continue;
             anyValid = true;
-            pairAndGrow(set, &pairs, [&](lightMatching& m) {
+            pairAndGrow(set, &pairs, nullptr, [&](lightMatching& m) {
                 m.generateTopoComplete(next, 0, seen);
                 grew = true;
             });
@@ -187,46 +187,26 @@ void sortDag() {
 }
 
 bool dagEnum(lightAssemblyState& state, std::vector<lightPairMatching>& pairs) {
-    const size_t fragmentCount = state.fragments.size();
     // Fragment 0 of a later state is the kept copy of a duplicate and always
     // has an id; a mask without one counts as 0.
-    const int maxId = fragmentCount > 0 ? idOrZero(state.fragments[0]) : 0;
-    std::vector<edgeMask> coverage(fragmentCount);
+    const int maxId = state.fragments.empty() ? 0 : idOrZero(state.fragments[0]);
     maskSet seen;
     std::vector<topoMatching> cur;
     seedFromDag(state, seen, cur);
 
+    // The coverage of the 2-bond level and of the last level's pairs.
+    std::vector<std::map<int, topoSet>> levels;
+    std::vector<std::vector<edgeMask>> coverage;
     bool grew = false;
-    for (unsigned long size = 2;; ++size) {
-        std::map<int, topoSet> classes;
-        bool stop = false;
-        for (topoMatching& m : cur) {
-            pollInterrupt();
-            if (m.id > maxId) {
-                stop = true;
-                continue;
-            }
-            fileOccurrence(classes, m.id, m, size, fragmentCount);
-        }
-
-        std::vector<topoMatching> next;
-        bool anyValid = false;
-        for (auto& [id, set] : classes) {
-            if (!set.isValid()) continue;
-            anyValid = true;
-            if (stop)
-                coverPairs(set, coverage, &pairs);
-            else if (size == 2)
-                grew = set.matchList(next, pairs, coverage, seen, state.fragments) || grew;
+    enumerateLevels(
+        cur, state.fragments.size(), maxId, levels, coverage, false, [](topoMatching& m) { return m.id; },
+        [&](topoSet& set, std::vector<topoMatching>& next, std::vector<edgeMask>& levelCov, unsigned long size) {
+            if (size == 2)
+                grew = set.matchList(next, pairs, levelCov, seen, state.fragments) || grew;
             else
                 grew = set.matchList(next, pairs, seen, state.fragments) || grew;
-        }
-        if (stop || !anyValid) break;
-        cur.swap(next);
-    }
-
-    // Bonds in no recorded pair can take part in no duplicate of this state
-    // or its descendants.
-    for (size_t k = 0; k < fragmentCount; ++k) state.fragments[k] &= coverage[k];
+        },
+        &pairs);
+    narrowToAllCoverage(state, coverage);
     return grew;
 }
