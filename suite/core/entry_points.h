@@ -42,6 +42,12 @@ bool readMolfileInput(const std::string& name, molGraph& molecule);
 // result unwritten.
 void writeTimedResult(std::ostream& out, const std::string& name, const std::function<void()>& search);
 
+// The entry of a graph search that reads molfiles only: prints "opening ",
+// creates the result file name + "Out", reads name + ".mol" (or prints "No
+// file found" and returns false, the result file left empty) and writes the
+// timed result of `search(molecule, result file)`.
+bool molfileOnlyEntry(const std::string& name, const std::function<void(molGraph&, std::ostream&)>& search);
+
 // Calls the entry that runStrings and algoType select, with the input name;
 // an algoType outside 0..4 runs nothing.
 void dispatchEntry(std::string& name);

@@ -112,6 +112,7 @@ void pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vect
             flagged[a] = flagged[b] = true;
             if (pairs) pairs->push_back(pairOf(u, v, set.size));
             if (coverage) {
+                if (coverage->size() <= std::max(u.fragment, v.fragment)) coverage->resize(std::max(u.fragment, v.fragment) + 1);
                 (*coverage)[u.fragment] |= u.edges;
                 (*coverage)[v.fragment] |= v.edges;
             }

@@ -76,6 +76,19 @@ void writeTimedResult(std::ostream& out, const std::string& name, const std::fun
     pollInterrupt();
 }
 
+bool molfileOnlyEntry(const std::string& name, const std::function<void(molGraph&, std::ostream&)>& search) {
+    std::cout << "opening " << name << "\n";
+    // The result file exists even when no input is found.
+    std::ofstream out(name + "Out");
+    molGraph molecule;
+    if (!readMolfileInput(name, molecule)) {
+        std::cout << "No file found\n";
+        return false;
+    }
+    writeTimedResult(out, name, [&] { search(molecule, out); });
+    return true;
+}
+
 void recursive(std::string& name, bool pathway) {
     std::cout << "opening " << name << "\n";
     // The result file exists even when no input is found.

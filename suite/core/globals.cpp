@@ -63,6 +63,7 @@ lightKeyPrintTable lightKeyPrint;
 lightMaskPrintTable lightMaskHashPrint;
 lightKeyTable overlapKey;
 lightMaskTable overlapMaskHash;
+std::unordered_map<std::string, int> atomMaskHash;
 
 lightMemoMap lightAssemblyMap;
 std::unordered_set<apWrapper> pathAssemblyMap;

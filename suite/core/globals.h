@@ -96,6 +96,9 @@ extern lightKeyPrintTable lightKeyPrint;       // pathway searches: class -> (id
 extern lightMaskPrintTable lightMaskHashPrint; // pathway searches: mask -> (id, position)
 extern lightKeyTable overlapKey;               // set fusion; never emptied
 extern lightMaskTable overlapMaskHash;         // set fusion; never emptied
+// Set fusion: multiset of shared atom types -> atom-overlap id 1, 2, ... in
+// order of first sight; never emptied.
+extern std::unordered_map<std::string, int> atomMaskHash;
 
 // ---- Memo tables (search_state.cpp) ----
 using lightMemoMap = std::unordered_map<std::vector<int>, int, idVectorHash>;

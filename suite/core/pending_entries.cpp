@@ -1,5 +1,5 @@
 // Stand-ins for the entries of the algorithms that are not in this build yet:
-// graph algorithms 1, 3 and 4 and every string algorithm. Choosing one ends the
+// graph algorithms 1 and 4 and every string algorithm. Choosing one ends the
 // run with a message on standard error and a non-zero status, so no run
 // reports a result it did not compute. Each definition goes away when its
 // algorithm is added.
@@ -13,7 +13,6 @@ namespace {
 }  // namespace
 
 void breadthFirstApproximation(std::string&, bool) { notAvailable("graph algorithm 1 (breadth first approximation)"); }
-void memSaving(std::string&, bool) { notAvailable("graph algorithm 3 (memory-saving search)"); }
 void lightUnitTest(std::string&, bool) { notAvailable("graph algorithm 4 (unit-test batteries)"); }
 void lightUnitTestPrint(std::string&, bool) { notAvailable("graph algorithm 4 (unit-test batteries)"); }
 

@@ -37,13 +37,15 @@ void fragmentState(lightAssemblyState& state, lightPairMatching& pair, lightAsse
 
     out.fragments.push_back(pair.left);
     if (!skipRest) {
-        // The copies lie inside their hosts, so clearing their bonds is the
-        // exclusive or with the host.
+        // Both copies leave their hosts as a set difference: a copy may lie
+        // partly outside a host the enumeration has narrowed, and an
+        // exclusive or would then add its bonds back and invent savings.
+        const edgeMask copies = pair.left | pair.right;
         if (pair.leftFragment == pair.rightFragment) {
-            ufdsMaskConstruct(state.fragments[pair.leftFragment] ^ pair.left ^ pair.right, out.fragments);
+            ufdsMaskConstruct(state.fragments[pair.leftFragment] & ~copies, out.fragments);
         } else {
-            ufdsMaskConstruct(state.fragments[pair.leftFragment] ^ pair.left, out.fragments);
-            ufdsMaskConstruct(state.fragments[pair.rightFragment] ^ pair.right, out.fragments);
+            ufdsMaskConstruct(state.fragments[pair.leftFragment] & ~copies, out.fragments);
+            ufdsMaskConstruct(state.fragments[pair.rightFragment] & ~copies, out.fragments);
         }
     }
     for (size_t k = 0; k < out.fragments.size(); ++k) {

@@ -9,7 +9,6 @@
 #include "suite/graph/stack_search.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <vector>
 
@@ -42,15 +41,7 @@ bool admitToStack(lightAssemblyState& child) {
 }  // namespace
 
 void ordinal(std::string& name) {
-    std::cout << "opening " << name << "\n";
-    // The result file exists even when no input is found.
-    std::ofstream out(name + "Out");
-    molGraph molecule;
-    if (!readMolfileInput(name, molecule)) {
-        std::cout << "No file found\n";
-        return;
-    }
-    writeTimedResult(out, name, [&] { bnbLight(molecule, out); });
+    if (!molfileOnlyEntry(name, bnbLight)) return;
     lightKey.clear();
     lightMaskHash.clear();
 }
