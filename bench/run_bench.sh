@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Benchmark: runs the calculator and the suite's exact graph search over one
+# Benchmark: runs the calculator and the suite's exact graph searches over one
 # folder of molfiles, checks every index against the folder's ma-index.csv,
 # and prints each run's mismatches and total and largest "time to
 # completion" (processor ticks, microseconds on Linux) side by side.
@@ -29,3 +29,5 @@ run "veltrix-suite -runStrings=0" "$build/veltrix-suite" "$folder" -runStrings=0
 # The stack branch and bound records no pathway; -pathway=0 tells the
 # runner not to look for one.
 run "veltrix-suite -runStrings=0 -algoType=2" "$build/veltrix-suite" "$folder" -runStrings=0 -algoType=2 -pathway=0
+run "veltrix-suite -runStrings=0 -algoType=3 -pathway=0" "$build/veltrix-suite" "$folder" -runStrings=0 -algoType=3 -pathway=0
+run "veltrix-suite -runStrings=0 -algoType=3" "$build/veltrix-suite" "$folder" -runStrings=0 -algoType=3

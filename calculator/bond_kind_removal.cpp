@@ -14,14 +14,8 @@ molGraph preprocessWriteback(molGraph& input, std::vector<edgeTriple>& removed) 
     // bond from its lower atom only.
     for (const edgeTriple& e : once) result.atoms[e.first].bonds[e.third].order = 0;
 
-    molGraph rebuilt;
-    for (const atom& a : result.atoms) rebuilt.addAtom(a.type);
-    for (size_t j = 0; j < result.atoms.size(); ++j) {
-        for (const bond& b : result.atoms[j].bonds) {
-            if (b.neighbour > static_cast<int16_t>(j) && b.order != 0)
-                rebuilt.addBond(static_cast<int>(j), b.neighbour, lowByteOrder(b.order));
-        }
-    }
+    // Every atom stays, with its number.
+    result.rebuildWithout(nullptr, negativeOrderBonds::rebuilt);
     removed = once;
-    return rebuilt;
+    return result;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -22,8 +21,9 @@ bool coexist(const Occurrence& a, const Occurrence& b) {
 
 // Files an occurrence into class `id` of a size level, opening the class (of
 // `size` bonds, one empty union per fragment) at its first member.
-template <typename Set, typename Member>
-void fileOccurrence(std::map<int, Set>& level, int id, Member&& member, unsigned long size, size_t fragmentCount) {
+template <typename Level, typename Member>
+void fileOccurrence(Level& level, int id, Member&& member, unsigned long size, size_t fragmentCount) {
+    using Set = typename Level::mapped_type;
     auto cls = level.find(id);
     if (cls == level.end()) cls = level.emplace(id, Set(size, fragmentCount)).first;
     cls->second.insert(member);

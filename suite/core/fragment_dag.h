@@ -12,6 +12,7 @@
 #include "calculator/shared/molecule_graph.h"
 #include "calculator/shared/occurrence_pairs.h"
 #include "suite/core/core_types.h"
+#include "suite/core/interrupt.h"
 #include "suite/core/search_limits.h"
 
 // Enumerates `state` from scratch into `levels` (entry k: sets of k + 2
@@ -93,7 +94,8 @@ struct levelLoopEnd {
 // into the next list by `grow(set, next, levelCoverage, s)`. Each level's
 // coverage (one mask per fragment) is appended to `coverage`. The loop ends
 // after the level that had no valid set or met a larger id; with `timed`,
-// the time limit is tested before every occurrence and every set.
+// the time limit is tested before every occurrence and every set. A recorded
+// interrupt is answered before every occurrence either way.
 template <typename Level, typename Occurrence, typename IdOf, typename Grow>
 levelLoopEnd enumerateLevels(std::vector<Occurrence>& cur, size_t fragmentCount, int id0, std::vector<Level>& levels,
                              std::vector<std::vector<edgeMask>>& coverage, bool timed, IdOf idOf, Grow grow,
@@ -106,6 +108,8 @@ levelLoopEnd enumerateLevels(std::vector<Occurrence>& cur, size_t fragmentCount,
         bool stop = false;
         for (Occurrence& m : cur) {
             if (timed && timeLimitReached()) return {0, true};
+            // Untimed loops still answer a recorded interrupt at once.
+            pollInterrupt();
             const int id = idOf(m);
             // Ids grow with size, so a larger id than fragment 0's means this
             // and every larger size lies beyond what the state may take.

@@ -74,6 +74,9 @@ void prepareSearch(molGraph& input, bool recording, bool startClock) {
         lightAssemblyMap.clear();
     }
     dag.clear();
+    // A search stopped by the enumeration limit leaves its shadow DAG behind;
+    // a later search in the same process must not sort those masks.
+    dagShadow.clear();
     totalBonds = input.bondCount;
     originalEdgeList = input.writeEdgeList();
     originalMolecule = input;

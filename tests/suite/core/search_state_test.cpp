@@ -71,6 +71,10 @@ std::vector<fragmentCase> fragmentCases() {
         // A fragment without an id is split into its connected pieces.
         {"split_unknown_fragment", {B, A | C}, {maskOf({4, 5}), maskOf({6, 7}), 0, 0, 2}, false,
          {maskOf({4, 5}), A, C}},
+        // A copy that reaches outside its narrowed host takes only its own
+        // bonds out: bond 2 is no host bond and must not come back.
+        {"copy_outside_narrowed_host", {maskOf({0, 1, 3}), B, C}, {maskOf({1, 2}), maskOf({4, 5}), 0, 1, 2}, false,
+         {maskOf({1, 2}), maskOf({6, 7}), C}},
         // Empty fragments of the parent are dropped.
         {"empty_fragment", {A, edgeMask(), C}, {maskOf({0, 1}), maskOf({2, 3}), 0, 0, 2}, false,
          {maskOf({0, 1}), C}},
