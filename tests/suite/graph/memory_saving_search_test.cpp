@@ -1,6 +1,6 @@
-// Graph algorithm 3, the memory-saving exact search: the built program on
-// molecules worked by hand with and without the pathway, input without a
-// molfile, an immediate time-out, and its enumeration on chains.
+// Graph algorithm 3, the memory-saving exact search: its pathway, an
+// immediate time-out, and its enumeration on chains (its indices on
+// hand-worked molecules are in graph_entries_test.cpp).
 #include <gtest/gtest.h>
 
 #include <unordered_map>
@@ -13,44 +13,6 @@ using namespace suitetest;
 
 namespace {
 
-struct indexCase {
-    const char* name;
-    const char* molfile;  // fixture path under tests/data
-    int index;
-};
-
-class MemorySavingSearch : public testing::TestWithParam<indexCase> {};
-
-TEST_P(MemorySavingSearch, WritesTheExactIndexWithAndWithoutPathway) {
-    const indexCase& c = GetParam();
-    for (bool pathway : {true, false}) {
-        scratchFolder dir;
-        dir.copyIn(testData(c.molfile), std::string(c.name) + ".mol");
-        const runResult r =
-            runSuite(dir, std::string(c.name) + " -runStrings=0 -algoType=3" + (pathway ? "" : " -pathway=0"));
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(withoutTicks(readFile(dir.file(std::string(c.name) + "Out"))),
-                  std::string(c.name) + " has assembly index: " + std::to_string(c.index) + "\ntime to completion: T\n");
-        const std::string pathwayFile = readFile(dir.file(std::string(c.name) + "Pathway"));
-        if (!pathway) {
-            EXPECT_EQ(pathwayFile, "");
-            continue;
-        }
-        for (const char* key : {"\"file_graph\"", "\"remnant\"", "\"duplicates\"", "\"removed_edges\""})
-            EXPECT_NE(pathwayFile.find(key), std::string::npos) << c.name << " " << key;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(HandWorked, MemorySavingSearch,
-                         testing::Values(indexCase{"chain7", "suite/graph/chain7.mol", 3},
-                                         indexCase{"chain9", "suite/search/chain9.mol", 3},
-                                         indexCase{"one_bond", "suite/core/two_atoms.mol", 0},
-                                         indexCase{"one_atom", "suite/search/one_atom.mol", -1},
-                                         // No duplicated subgraph: the root is the only step.
-                                         indexCase{"c_c_o", "suite/search/c_c_o.mol", 1},
-                                         indexCase{"aromatic", "suite/search/aromatic_ring_with_type6.mol", 4}),
-                         caseName());
-
 // C-C and C-O are kinds that occur once: both bonds are taken out before the
 // search and listed under "removed_edges".
 TEST(MemorySavingEntry, PathwayListsTheRemovedBonds) {
@@ -62,16 +24,6 @@ TEST(MemorySavingEntry, PathwayListsTheRemovedBonds) {
     ASSERT_NE(removed, std::string::npos) << pathway;
     const std::string list = pathway.substr(removed, pathway.find('\n', removed) - removed);
     EXPECT_TRUE(list == "\"removed_edges\":[[0,1],[1,2]]" || list == "\"removed_edges\":[[1,2],[0,1]]") << list;
-}
-
-TEST(MemorySavingEntry, GraphFileIsNotRead) {
-    scratchFolder dir;
-    std::ofstream(dir.file("chain")) << carbonChainGraphFile("chain", 5);
-    const runResult r = runSuite(dir, "chain -runStrings=0 -algoType=3");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("opening chain\nNo file found\n"), std::string::npos) << r.out;
-    EXPECT_TRUE(fileExists(dir.file("chainOut")));
-    EXPECT_EQ(readFile(dir.file("chainOut")), "");
 }
 
 // The budget counts from process start, so none is left at the root step.

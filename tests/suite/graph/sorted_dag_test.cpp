@@ -31,6 +31,15 @@ dagNode nodeCounted(int count, std::vector<edgeMask> children = {}) {
     return node;
 }
 
+// The root of `molecule` (as the search graph itself) enumerated and sorted.
+std::vector<lightPairMatching> enumerateRootSorted(const molGraph& molecule, bool& ok) {
+    useAsSearchGraph(molecule);
+    lightAssemblyState root = rootState();
+    std::vector<lightPairMatching> pairs;
+    initialEnumSort(root, pairs, ok);
+    return pairs;
+}
+
 // The seed occurrence of edge `e` with the whole search graph as its host.
 lightMatching seedOf(int e) {
     lightMatching seed;
@@ -107,11 +116,8 @@ TEST(GenerateTopoComplete, CountsEveryParentListsTheFirst) {
 // The root of a chain of five: the 2-bond paths {0, 1} and {2, 3} are the only
 // coexisting pair; the two 3-bond paths overlap.
 TEST(InitialEnumSort, ChainOfFivePairsAndSortedDag) {
-    useAsSearchGraph(carbonChain(5));
-    lightAssemblyState root = rootState();
-    std::vector<lightPairMatching> pairs;
     bool ok = true;
-    initialEnumSort(root, pairs, ok);
+    const std::vector<lightPairMatching> pairs = enumerateRootSorted(carbonChain(5), ok);
     EXPECT_TRUE(ok);
     ASSERT_EQ(pairs.size(), 1u);
     EXPECT_EQ(pairs[0].left, maskOf({0, 1}));
@@ -127,13 +133,9 @@ TEST(InitialEnumSort, ChainOfFivePairsAndSortedDag) {
 
 // A root without bonds: no seed, and sortDag still builds three empty levels.
 TEST(InitialEnumSort, RootWithoutBonds) {
-    useAsSearchGraph(graphFromEdges("C", {}));
-    lightAssemblyState root = rootState();
-    std::vector<lightPairMatching> pairs;
     bool ok = true;
-    initialEnumSort(root, pairs, ok);
+    EXPECT_TRUE(enumerateRootSorted(graphFromEdges("C", {}), ok).empty());
     EXPECT_TRUE(ok);
-    EXPECT_TRUE(pairs.empty());
     ASSERT_EQ(dag.size(), 3u);
     for (const dagLevel& level : dag) EXPECT_TRUE(level.empty());
 }
@@ -158,11 +160,8 @@ TEST(InitialEnumSort, EnumerationLimitStopsBeforeSorting) {
 // 2-bond paths overlap, so there is no pair and dagEnum leaves every
 // fragment empty.
 TEST(DagEnum, StateWithoutACoexistingPairIsNarrowedToNothing) {
-    useAsSearchGraph(carbonChain(7));
-    lightAssemblyState root = rootState();
-    std::vector<lightPairMatching> rootPairs;
     bool ok = true;
-    initialEnumSort(root, rootPairs, ok);
+    enumerateRootSorted(carbonChain(7), ok);
     lightAssemblyState later;
     later.fragments = {maskOf({0, 1, 2})};
     std::vector<lightPairMatching> pairs;
@@ -176,11 +175,8 @@ TEST(DagEnum, StateWithoutACoexistingPairIsNarrowedToNothing) {
 // 2-bond copy, fragment 1 the rest {4, 5}; only 2-bond classes are allowed,
 // and the copies in the two fragments pair with each other.
 TEST(DagEnum, LaterStateTakesOnlyClassesUpToFragmentZero) {
-    useAsSearchGraph(carbonChain(7));
-    lightAssemblyState root = rootState();
-    std::vector<lightPairMatching> rootPairs;
     bool ok = true;
-    initialEnumSort(root, rootPairs, ok);
+    enumerateRootSorted(carbonChain(7), ok);
     lightAssemblyState later;
     later.fragments = {maskOf({0, 1}), maskOf({4, 5})};
     std::vector<lightPairMatching> pairs;

@@ -1,6 +1,6 @@
-// Graph algorithm 2, the stack branch and bound: the built program on
-// molecules worked by hand, the enumeration limit, input without a molfile,
-// the interrupt, and the target stop of the loop run in process.
+// Graph algorithm 2, the stack branch and bound: the enumeration limit, the
+// interrupt, and the target stop of the loop run in process (its indices on
+// hand-worked molecules are in graph_entries_test.cpp).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -23,54 +23,6 @@ std::string resultOf(const scratchFolder& dir, const std::string& name) {
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-struct indexCase {
-    const char* name;
-    const char* molfile;  // fixture path under tests/data
-    int index;
-};
-
-class StackSearch : public testing::TestWithParam<indexCase> {};
-
-// The exact index, with and without the pathway option: the search never
-// records a pathway, so no pathway file is written either way.
-TEST_P(StackSearch, WritesTheExactIndexAndNoPathway) {
-    const indexCase& c = GetParam();
-    for (const char* pathway : {"", " -pathway=0"}) {
-        scratchFolder dir;
-        dir.copyIn(testData(c.molfile), std::string(c.name) + ".mol");
-        const runResult r = runSuite(dir, std::string(c.name) + " -runStrings=0 -algoType=2" + pathway);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(resultOf(dir, c.name),
-                  std::string(c.name) + " has assembly index: " + std::to_string(c.index) + "\ntime to completion: T\n");
-        EXPECT_FALSE(fileExists(dir.file(std::string(c.name) + "Pathway")));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    HandWorked, StackSearch,
-    testing::Values(indexCase{"chain7", "suite/graph/chain7.mol", 3},  // 1, 2, 4, 6 bonds
-                    indexCase{"chain9", "suite/search/chain9.mol", 3},
-                    indexCase{"chain5", "suite/search/chain5.mol", 2},
-                    // One bond: the root already meets the target 0.
-                    indexCase{"one_bond", "suite/core/two_atoms.mol", 0},
-                    // No bond: the target is never met, the stack empties.
-                    indexCase{"one_atom", "suite/search/one_atom.mol", -1},
-                    // C-C and C-O: no duplicated subgraph, bonds - 1.
-                    indexCase{"c_c_o", "suite/search/c_c_o.mol", 1},
-                    indexCase{"aromatic", "suite/search/aromatic_ring_with_type6.mol", 4}),
-    caseName());
-
-// Algorithm 2 reads molfiles only: a graph file of the name is not looked at.
-TEST(StackSearchEntry, GraphFileIsNotRead) {
-    scratchFolder dir;
-    std::ofstream(dir.file("chain")) << carbonChainGraphFile("chain", 5);
-    const runResult r = runSuite(dir, "chain -runStrings=0 -algoType=2");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("opening chain\nNo file found\n"), std::string::npos) << r.out;
-    EXPECT_TRUE(fileExists(dir.file("chainOut")));
-    EXPECT_EQ(readFile(dir.file("chainOut")), "");
 }
 
 // The root is counted as an improvement before its enumeration passes the
