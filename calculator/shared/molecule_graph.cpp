@@ -104,15 +104,21 @@ edgeMask firstEdges(size_t edges) {
     return all;
 }
 
-void checkMaskCapacity(const std::vector<edgeTriple>& edges, const std::string& name) {
+std::string maskCapacityProblem(const std::vector<edgeTriple>& edges) {
     if (edges.size() > static_cast<size_t>(MASK_BITS))
-        refuse(name + ": the search graph has " + std::to_string(edges.size()) + " bonds; at most " +
-               std::to_string(MASK_BITS) + " fit in an edge mask");
+        return "the search graph has " + std::to_string(edges.size()) + " bonds; at most " +
+               std::to_string(MASK_BITS) + " fit in an edge mask";
     for (const edgeTriple& e : edges) {
         if (!fitsInMask(e.second))
-            refuse(name + ": a bond of the search graph touches atom " + std::to_string(e.second + 1) +
-                   "; atoms numbered above " + std::to_string(MASK_BITS) + " do not fit in an atom mask");
+            return "a bond of the search graph touches atom " + std::to_string(e.second + 1) +
+                   "; atoms numbered above " + std::to_string(MASK_BITS) + " do not fit in an atom mask";
     }
+    return "";
+}
+
+void checkMaskCapacity(const std::vector<edgeTriple>& edges, const std::string& name) {
+    const std::string problem = maskCapacityProblem(edges);
+    if (!problem.empty()) refuse(name + ": " + problem);
 }
 
 molGraph::~molGraph() = default;

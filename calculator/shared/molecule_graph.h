@@ -88,3 +88,5 @@ struct molGraph {
 // would otherwise drop bonds silently and report a wrong index. `name` is the
 // input file, for the message.
 void checkMaskCapacity(const std::vector<edgeTriple>& edges, const std::string& name);
+// What keeps `edges` out of the edge masks, or "" when they fit.
+std::string maskCapacityProblem(const std::vector<edgeTriple>& edges);

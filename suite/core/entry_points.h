@@ -42,6 +42,13 @@ bool readMolfileInput(const std::string& name, molGraph& molecule);
 // result unwritten.
 void writeTimedResult(std::ostream& out, const std::string& name, const std::function<void()>& search);
 
+// The entry of a graph search that reads a molfile or else a graph file:
+// prints "opening ", creates the result file name + "Out", reads name +
+// ".mol" or else the graph file name (or prints "No file found" and returns,
+// the result file left empty) and writes the timed result of
+// `search(molecule, result file)`.
+void graphEntry(const std::string& name, const std::function<void(molGraph&, std::ostream&)>& search);
+
 // The entry of a graph search that reads molfiles only: prints "opening ",
 // creates the result file name + "Out", reads name + ".mol" (or prints "No
 // file found" and returns false, the result file left empty) and writes the

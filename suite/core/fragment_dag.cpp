@@ -102,13 +102,14 @@ void forEachSeed(lightAssemblyState& state, const std::function<void(lightMatchi
 }
 
 void pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vector<edgeMask>* coverage,
-                 const std::function<void(lightMatching&)>& grow) {
+                 const std::function<void(lightMatching&)>& grow, const maskSet* forbidden) {
+    auto allowedToPair = [forbidden](const lightMatching& m) { return !forbidden || forbidden->count(m.edges) == 0; };
     std::vector<bool> flagged(set.members.size(), false);
     for (size_t a = 0; a < set.members.size(); ++a) {
-        for (size_t b = a + 1; b < set.members.size(); ++b) {
+        for (size_t b = a + 1; allowedToPair(set.members[a]) && b < set.members.size(); ++b) {
             const lightMatching& u = set.members[a];
             const lightMatching& v = set.members[b];
-            if (!coexist(u, v)) continue;
+            if (!allowedToPair(v) || !coexist(u, v)) continue;
             flagged[a] = flagged[b] = true;
             if (pairs) pairs->push_back(pairOf(u, v, set.size));
             if (coverage) {

@@ -45,9 +45,10 @@ lightPairMatching pairOf(const Member& u, const Member& v, unsigned long size) {
 // turn exactly when some member of the set coexists with it (later members
 // may already have been flagged by an earlier one). Each coexisting pair is
 // appended to `pairs`, and the masks of both members ORed into `coverage` (per
-// fragment), unless they are null.
+// fragment), unless they are null. A member whose mask is in `forbidden`
+// (unless null) takes part in no pair and so is not grown.
 void pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vector<edgeMask>* coverage,
-                 const std::function<void(lightMatching&)>& grow);
+                 const std::function<void(lightMatching&)>& grow, const maskSet* forbidden = nullptr);
 
 // Pairing of a valid set without growth: the masks of both members of every
 // coexisting pair are ORed into `coverage` (per fragment), and the pair is

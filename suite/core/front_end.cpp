@@ -89,21 +89,13 @@ bool molfileOnlyEntry(const std::string& name, const std::function<void(molGraph
     return true;
 }
 
-void recursive(std::string& name, bool pathway) {
+void graphEntry(const std::string& name, const std::function<void(molGraph&, std::ostream&)>& search) {
     std::cout << "opening " << name << "\n";
     // The result file exists even when no input is found.
     std::ofstream out(name + "Out");
-    auto search = [&](molGraph& molecule) {
-        writeTimedResult(out, name, [&] {
-            if (pathway)
-                dagRecursivePrint(molecule, out);
-            else
-                dagRecursive(molecule, out);
-        });
-    };
     molGraph molecule;
     if (readMolfileInput(name, molecule)) {
-        search(molecule);
+        writeTimedResult(out, name, [&] { search(molecule, out); });
         return;
     }
     std::ifstream graphFile(name);
@@ -114,8 +106,10 @@ void recursive(std::string& name, bool pathway) {
         // before the pathway file has a name, as it would have been then.
         pollInterrupt();
         moleculeName = name + "Pathway";
-        search(molecule);
+        writeTimedResult(out, name, [&] { search(molecule, out); });
         return;
     }
     std::cout << "No file found\n";
 }
+
+void recursive(std::string& name, bool pathway) { graphEntry(name, pathway ? dagRecursivePrint : dagRecursive); }

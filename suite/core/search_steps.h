@@ -35,6 +35,21 @@ bool admit(lightAssemblyState& parent, lightAssemblyState& child, const lightPai
     return admitChild(child);
 }
 
+// The pairs from the last listed to the first: the child, the plain bound,
+// the memo and `recurse`; `after(pair)` runs after every pair, whichever way
+// it went. Returns false when `stop()` ended the loop before a pair.
+template <bool Print, typename Recurse, typename Stop, typename After>
+bool tryPairsLastFirst(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, int& best, Recurse recurse,
+                       Stop stop, After after) {
+    for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
+        if (stop()) return false;
+        lightAssemblyState child = makeChild<Print>(state, *pair);
+        if (mayImprove(child, child.maxDupBonds(), best) && admit<Print>(state, child, *pair)) recurse(child, best);
+        after(*pair);
+    }
+    return true;
+}
+
 // Every pair of every class of two or more members, largest subgraphs first
 // (they save the most and tighten best early), last pair of a class first;
 // a child is searched with `recurse` when the plain bound lets it improve on
@@ -47,11 +62,8 @@ void expandEveryPair(lightAssemblyState& state, Levels& levels, int& best, Recur
             if (set.members.size() < 2) continue;
             std::vector<lightPairMatching> pairs;
             set.matchList(pairs);
-            for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
-                lightAssemblyState child = makeChild<Print>(state, *pair);
-                if (!mayImprove(child, child.maxDupBonds(), best)) continue;
-                if (admit<Print>(state, child, *pair)) recurse(child, best);
-            }
+            tryPairsLastFirst<Print>(
+                state, pairs, best, recurse, [] { return false; }, [](const lightPairMatching&) {});
         }
     }
 }
@@ -115,12 +127,13 @@ void searchLaterLevel(lightAssemblyState& state, int& best, laterLevelRules rule
     }
 }
 
-// A whole exact search of `input`: the set-up (the clock starts only with
+// A whole search of `input`: the set-up (the clock starts only with
 // `startClock`), the root state entered into the memo (the recording road: a
 // root record), `search` from the root, the pathway file on the recording
-// road, and the index line.
+// road (written by `writePathway`), and the index line.
 template <typename Search>
-void searchFromRoot(molGraph& input, std::ostream& result, bool recording, bool startClock, Search search) {
+void searchFromRoot(molGraph& input, std::ostream& result, bool recording, bool startClock, Search search,
+                    void (*writePathway)(std::vector<edgeTriple>&) = recoverPathway2) {
     prepareSearch(input, recording, startClock);
     lightAssemblyState root = rootState();
     if (recording) {
@@ -133,6 +146,6 @@ void searchFromRoot(molGraph& input, std::ostream& result, bool recording, bool 
     }
     int best = NO_INDEX_YET;
     search(root, best);
-    if (recording) recoverPathway2(removedEdges);
+    if (recording) writePathway(removedEdges);
     result << best << "\n";
 }
