@@ -128,6 +128,9 @@ struct lightSet {
     // member into `grown` (crystal approximation).
     void matchListForbidden(std::vector<lightMatching>& grown, std::vector<lightPairMatching>& pairs, maskSet& seen,
                             maskSet& forbidden);
+    // The same; the vector of masks is not read.
+    void matchListForbidden(std::vector<lightMatching>& grown, std::vector<lightPairMatching>& pairs, maskSet& seen,
+                            maskSet& forbidden, std::vector<edgeMask>& unused);
     // Coverage of the paired members and their growth (memory-saving search).
     bool matchListMemSaver(std::vector<lightMatching>& out, std::vector<edgeMask>& coverage, maskSet& seen);
     // Pairs and growth of the paired members with generateTopo (older stack

@@ -56,6 +56,7 @@ int aknTime = 0;
 molGraph originalMolecule;
 std::vector<std::string> fluff;
 std::vector<double> coords;
+std::unordered_map<uint64_t, int> edgeListHash;
 
 lightKeyTable lightKey;
 lightMaskTable lightMaskHash;

@@ -5,6 +5,7 @@
 // and defined with the rest in globals.cpp.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <string>
@@ -81,6 +82,11 @@ extern molGraph originalMolecule;  // empty; the input as read
 extern std::vector<std::string> fluff;
 // x, y, z of every atom line of every molfile read, in file order; only grows.
 extern std::vector<double> coords;
+
+// Edge of the search graph by its end atoms: key (min << 32) + max -> edge
+// index of univEdgeList. Filled by the crystal approximation's drivers for
+// every edge (entries are overwritten, never removed); read by its growth.
+extern std::unordered_map<uint64_t, int> edgeListHash;
 
 // ---- Canonical-id tables (canonical_ids.cpp; emptied by the drivers) ----
 using lightMaskTable = std::unordered_map<edgeMask, int>;

@@ -12,7 +12,6 @@ namespace {
 [[noreturn]] void notAvailable(const std::string& what) { refuse(what + " is not available in this build"); }
 }  // namespace
 
-void breadthFirstApproximation(std::string&, bool) { notAvailable("graph algorithm 1 (breadth first approximation)"); }
 void lightUnitTest(std::string&, bool) { notAvailable("graph algorithm 4 (unit-test batteries)"); }
 void lightUnitTestPrint(std::string&, bool) { notAvailable("graph algorithm 4 (unit-test batteries)"); }
 
