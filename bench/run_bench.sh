@@ -10,15 +10,20 @@ folder=${1:-$here/../../shared/data/molecules/gdb17_200}
 build=${2:-$here/../build}
 check=$here/../tests/reference_indices.py
 
+# run LABEL [--approximation] PROGRAM FOLDER OPTION...
 run() {
-  local label=$1
+  local label=$1 mode=
   shift
+  if [ "$1" = "--approximation" ]; then
+    mode=$1
+    shift
+  fi
   if [ ! -x "$1" ]; then
     printf '%-42s not built\n' "$label"
     return
   fi
   local summary
-  summary=$(python3 "$check" "$@" | tail -n 1)
+  summary=$(python3 "$check" $mode "$@" | tail -n 1)
   printf '%-42s %s\n' "$label" "$summary"
 }
 
@@ -31,3 +36,7 @@ run "veltrix-suite -runStrings=0" "$build/veltrix-suite" "$folder" -runStrings=0
 run "veltrix-suite -runStrings=0 -algoType=2" "$build/veltrix-suite" "$folder" -runStrings=0 -algoType=2 -pathway=0
 run "veltrix-suite -runStrings=0 -algoType=3 -pathway=0" "$build/veltrix-suite" "$folder" -runStrings=0 -algoType=3 -pathway=0
 run "veltrix-suite -runStrings=0 -algoType=3" "$build/veltrix-suite" "$folder" -runStrings=0 -algoType=3
+# The crystal approximation: how often it finds the exact index, by how much
+# it misses at most, and its time beside the exact searches above.
+run "veltrix-suite -runStrings=0 -algoType=1 -pathway=0" --approximation "$build/veltrix-suite" "$folder" -runStrings=0 -algoType=1 -pathway=0
+run "veltrix-suite -algoType=1 -searchDepth=0 -pathway=0" --approximation "$build/veltrix-suite" "$folder" -runStrings=0 -algoType=1 -searchDepth=0 -pathway=0

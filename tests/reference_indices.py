@@ -2,16 +2,21 @@
 """Runs a veltrix program over every molecule of a reference folder and checks
 each index against the folder's ma-index.csv.
 
-usage: reference_indices.py PROGRAM FOLDER [OPTION ...]
+usage: reference_indices.py [--approximation] PROGRAM FOLDER [OPTION ...]
 
 Each OPTION goes to PROGRAM unchanged (for example -removeHydrogens=1, or
 -runStrings=0 -pathway=0). Every molecule runs in a scratch folder of the
 runner's own, into which its molfile is linked, never copied. A molecule
 disagrees when the program fails, when the index in NAMEOut differs from the
 published one or, unless -pathway=0 is given, when no NAMEPathway is written.
+With --approximation the index may lie anywhere from the published one up to
+the molecule's bond count minus 1 (what an approximation may give).
 
 Prints one line per disagreement, then, as its last line,
   molecules: N mismatches: M total time: T largest time: L
+(with --approximation: molecules: N mismatches: M exact: E largest excess: X
+total time: T largest time: L, where E counts the molecules given their
+published index and X is the largest amount by which an index exceeded it),
 where T and L are the sum and the largest of the "time to completion" ticks
 of the result files (bench/run_bench.sh reads that line). Exits 0 when every
 molecule agrees, 1 on any disagreement, 77 when FOLDER has no ma-index.csv
@@ -79,8 +84,18 @@ def clear(scratch):
             os.remove(path)
 
 
-def check_molecule(program, folder, scratch, file_name, expected, options):
-    """Runs one molecule; returns its disagreement lines and its ticks (or None)."""
+def bond_count(path):
+    """The bond count of a molfile's counts line, or None."""
+    lines = (read_text(path) or "").split("\n")
+    try:
+        return int(lines[3][3:6])
+    except (IndexError, ValueError):
+        return None
+
+
+def check_molecule(program, folder, scratch, file_name, expected, options, approximation):
+    """Runs one molecule; returns its disagreement lines, its ticks (or None)
+    and the amount by which its index exceeds the published one (or None)."""
     name = file_name[:-len(".mol")] if file_name.endswith(".mol") else file_name
     os.symlink(os.path.join(folder, file_name), os.path.join(scratch, file_name))
     try:
@@ -97,8 +112,15 @@ def check_molecule(program, folder, scratch, file_name, expected, options):
     ticks = TIME_LINE.search(out)
     ticks = int(ticks.group(1)) if ticks else None
 
+    excess = None
     try:
-        agrees = got is not None and int(got) == int(expected)
+        if got is not None:
+            excess = int(got) - int(expected)
+        if approximation:
+            bonds = bond_count(os.path.join(folder, file_name))
+            agrees = excess is not None and excess >= 0 and (bonds is None or int(got) <= max(bonds - 1, -1))
+        else:
+            agrees = excess == 0
     except ValueError:
         agrees = False
     lines = []
@@ -109,10 +131,13 @@ def check_molecule(program, folder, scratch, file_name, expected, options):
     if "-pathway=0" not in options and not os.path.isfile(os.path.join(scratch, name + "Pathway")):
         lines.append("MISMATCH %s: no %sPathway written" % (file_name, name))
     clear(scratch)
-    return lines, ticks
+    return lines, ticks, excess
 
 
 def main(argv):
+    approximation = len(argv) > 1 and argv[1] == "--approximation"
+    if approximation:
+        argv = argv[:1] + argv[2:]
     if len(argv) < 3:
         return usage("PROGRAM and FOLDER are required")
     options = argv[3:]
@@ -128,10 +153,15 @@ def main(argv):
     if expected is None:
         return usage("%s has no file_name and assembly_idx columns" % index_file)
 
-    mismatches = total = largest = 0
+    mismatches = total = largest = exact = largest_excess = 0
     with tempfile.TemporaryDirectory(prefix="reference_indices.") as scratch:
         for file_name, index in expected:
-            lines, ticks = check_molecule(program, folder, scratch, file_name, index, options)
+            lines, ticks, excess = check_molecule(program, folder, scratch, file_name, index, options,
+                                                  approximation)
+            if excess == 0:
+                exact += 1
+            if excess is not None:
+                largest_excess = max(largest_excess, excess)
             for line in lines:
                 print(line, flush=True)
             mismatches += len(lines)
@@ -139,8 +169,12 @@ def main(argv):
                 total += ticks
                 largest = max(largest, ticks)
 
-    print("molecules: %d mismatches: %d total time: %d largest time: %d" % (
-        len(expected), mismatches, total, largest))
+    if approximation:
+        print("molecules: %d mismatches: %d exact: %d largest excess: %d total time: %d largest time: %d" % (
+            len(expected), mismatches, exact, largest_excess, total, largest))
+    else:
+        print("molecules: %d mismatches: %d total time: %d largest time: %d" % (
+            len(expected), mismatches, total, largest))
     return DISAGREED if mismatches else AGREED
 
 

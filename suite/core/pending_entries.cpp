@@ -1,8 +1,7 @@
 // Stand-ins for the entries of the algorithms that are not in this build yet:
-// graph algorithms 1 and 4 and every string algorithm. Choosing one ends the
-// run with a message on standard error and a non-zero status, so no run
-// reports a result it did not compute. Each definition goes away when its
-// algorithm is added.
+// every string algorithm. Choosing one ends the run with a message on
+// standard error and a non-zero status, so no run reports a result it did
+// not compute. Each definition goes away when its algorithm is added.
 #include <string>
 
 #include "calculator/shared/fatal.h"
@@ -12,8 +11,6 @@ namespace {
 [[noreturn]] void notAvailable(const std::string& what) { refuse(what + " is not available in this build"); }
 }  // namespace
 
-void lightUnitTest(std::string&, bool) { notAvailable("graph algorithm 4 (unit-test batteries)"); }
-void lightUnitTestPrint(std::string&, bool) { notAvailable("graph algorithm 4 (unit-test batteries)"); }
 
 void intervalRecursive(std::string&, bool) { notAvailable("string algorithm 0 (exact string search)"); }
 void topologicalApproximation(std::string&, bool) { notAvailable("string algorithm 1 (topological approximation)"); }

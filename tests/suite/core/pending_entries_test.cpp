@@ -26,9 +26,7 @@ TEST_P(AlgorithmOfLaterWork, SaysItIsNotAvailable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, AlgorithmOfLaterWork,
-                         ::testing::Values(unavailableCase{"graph1", "water -runStrings=0 -algoType=1"},
-                                           unavailableCase{"graph4", "water -runStrings=0 -algoType=4"},
-                                           unavailableCase{"stringDefault", "water"},
+                         ::testing::Values(unavailableCase{"stringDefault", "water"},
                                            unavailableCase{"string4", "water -algoType=4"}),
                          caseName());
 

@@ -1,0 +1,83 @@
+// The unit-test batteries; both forms share one body.
+#include "suite/graph/unit_test_batteries.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "suite/core/globals.h"
+#include "suite/core/interrupt.h"
+#include "suite/core/molfile_reader.h"
+#include "suite/core/preprocessing.h"
+#include "suite/graph/crystal_approximation.h"
+
+namespace {
+
+const char* const MOLECULE_FOLDER = "unitTests/mol/";
+const char* const BATTERY_FOLDER = "unitTests/battery/";
+
+// Whether a pathway file named `line` would be the list file itself.
+bool wouldOverwrite(const std::string& line, const std::string& listName) {
+    std::error_code error;
+    return line == listName || std::filesystem::equivalent(line, listName, error);
+}
+
+// What keeps the molecule's search graph out of the edge masks, or "": such
+// a molecule is reported and skipped, and the batch goes on.
+std::string capacityProblem(molGraph& molecule) { return maskCapacityProblem(preprocess(molecule).writeEdgeList()); }
+
+template <bool Print>
+void runBattery(const std::string& listName, bool battery) {
+    std::cout << "opening " << listName << "\n";
+    std::ifstream list(listName);
+    if (!list.is_open()) {
+        std::cout << "No file found\n";
+        return;
+    }
+    std::ofstream out(listName + "Out");
+    std::string line;
+    // Lines are used as read: a carriage return stays part of the name.
+    while (std::getline(list, line)) {
+        if (Print) {
+            if (wouldOverwrite(line, listName)) {
+                std::cerr << programName << ": " << listName << ": a pathway file named \"" << line
+                          << "\" would overwrite the list; the line is skipped\n";
+                continue;
+            }
+            moleculeName = line;
+        }
+        std::cout << "processing " << line << "\n";
+        const std::string path = std::string(battery ? BATTERY_FOLDER : MOLECULE_FOLDER) + line + ".mol";
+        if (!Print) truncateTime = 0;
+        std::ifstream molfile(path);
+        if (!molfile.is_open()) {
+            std::cout << "No file found\n";
+            continue;
+        }
+        molGraph molecule;
+        inputFileName = path;
+        molfileParser(molfile, molecule, fluff, path);
+        const std::string problem = capacityProblem(molecule);
+        if (!problem.empty()) {
+            std::cerr << programName << ": " << path << ": " << problem << "; the molecule is skipped\n";
+            continue;
+        }
+        pollInterrupt();
+        const std::clock_t started = std::clock();
+        if (!battery) out << line << " has assembly index: ";
+        if (Print)
+            bfaRecursivePrint(molecule, out);
+        else
+            bfaRecursive(molecule, out);
+        if (!battery) out << "time to completion: " << std::clock() - started << "\n";
+        pollInterrupt();
+        if (!Print) std::cout << "truncateTime: " << truncateTime << "\n";
+    }
+}
+
+}  // namespace
+
+void lightUnitTest(std::string& listName, bool battery) { runBattery<false>(listName, battery); }
+
+void lightUnitTestPrint(std::string& listName, bool battery) { runBattery<true>(listName, battery); }
