@@ -18,5 +18,11 @@ size_t idVectorHash::operator()(const std::vector<int>& key) const {
 }
 
 size_t idVectorHash::operator()(const std::pair<int, int>& key) const {
-    return (*this)(std::vector<int>{key.first, key.second});
+    // The vector {first, second}, without building it.
+    uint64_t seed = 2;
+    for (int e : {key.first, key.second}) {
+        const uint32_t salted = static_cast<uint32_t>(e) + HASH_SALT;
+        seed ^= (seed << HASH_SHIFT_LEFT) + (seed >> HASH_SHIFT_RIGHT) + salted;
+    }
+    return static_cast<size_t>(seed);
 }

@@ -1,0 +1,37 @@
+// The binary-string tables: for every segment of a string over 0 and 1, the
+// best reuse of non-overlapping 2-character blocks inside it, kept per set of
+// block kinds used, so that the segments of a state merge into the number of
+// joins that building each kind once and reusing it saves. Built once per
+// string by fillAknTable, read by calcAkn.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "suite/strings/string_globals.h"
+
+// Blocks read as base-2 numbers index 8-slot rows and 16-mask tables, so only
+// strings of '0' and '1' may reach the tables: the binary search checks this
+// before it fills them.
+bool isBinaryString(const std::string& s);
+
+// Clears and rebuilds aknTable, flattenedTable and combinedTable for
+// originalString (left empty when it is shorter than 2 or not binary); adds
+// its processor time to aknTime.
+void fillAknTable();
+void akn(unsigned long p);
+void skiptake(int k, int p, std::unordered_map<std::string, int>& otherKinds, std::string& firstBlock,
+              std::vector<std::vector<int>>& row);
+void flatten(unsigned long p);
+void combine(std::pair<int, int> a, std::pair<int, int> b, maskList& out);
+
+// Merges of two segments, of two mask lists, of a segment and a list.
+maskList aknMerge(std::pair<int, int> a, std::pair<int, int> b);
+maskList aknMerge(maskList& x, maskList& y);
+maskList aknMerge(std::pair<int, int> a, maskList& y);
+// The merge of segments[range.first] .. segments[range.first + range.second - 1].
+maskList aknRecursiveMerge(std::vector<std::pair<int, int>>& segments, std::pair<int, int> range);
+// The largest repeat count of the merge of every segment; 0 when it is empty.
+int calcAkn(std::vector<std::pair<int, int>>& segments);

@@ -1,0 +1,42 @@
+// Every program-wide variable of the string mode of veltrix-suite, declared
+// once, with its role, its value at program start and who writes it. The
+// variables the string mode shares with the graph mode (printPathway,
+// stringPathwayFileName, totalBonds, the memo tables, the timers aknTime
+// and the rest) are in suite/core/globals.h.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "suite/strings/string_types.h"
+
+// ---- The current input string ----
+// The string of the current line; every interval is read from it. Set by the
+// string entries.
+extern std::string originalString;
+// Lines of the strings file finished so far; 0; the string pathway file name
+// carries it.
+extern int fileNo;
+
+// ---- Fixed flags (no option, no writer) ----
+extern bool atomSplit;       // true: units are characters (false: the joins between them)
+extern bool reflect;         // false: a substring matches only its equal text
+extern bool suppressUpdate;  // false: the searches print their "time: " lines
+
+// ---- Substring ids (substring_ids.cpp; emptied per string by the drivers) ----
+using intervalIdTable = std::unordered_map<interval, int, intervalHash>;
+using intervalIdPrintTable = std::unordered_map<interval, std::pair<int, int>, intervalHash>;
+extern std::unordered_map<std::string, int> stringKey;                  // text -> id (plain)
+extern intervalIdTable pairHash;                                         // interval -> id (plain)
+extern std::unordered_map<std::string, std::pair<int, int>> stringKeyPrint;  // text -> (id, intervals so far)
+extern intervalIdPrintTable pairHashPrint;                               // interval -> (id, occurrence index)
+extern std::unordered_map<int, std::vector<int>> rollingHashTable;       // id -> occurrence starts
+extern intervalIdTable initialHash;                                      // root candidate -> number, first-seen order
+
+// ---- Binary-string tables (binary_tables.cpp; rebuilt per string by fillAknTable) ----
+using maskList = std::vector<std::pair<int, int>>;  // (kinds mask, repeat count), ascending masks
+extern std::vector<std::vector<std::vector<int>>> aknTable;
+extern std::vector<std::vector<maskList>> flattenedTable;
+extern std::vector<std::vector<maskList>> combinedTable;

@@ -1,0 +1,32 @@
+// What the string-mode tests add to the suite's helpers: a current string
+// with empty substring tables, and the mode put back when a test ends.
+#pragma once
+
+#include <string>
+
+#include "suite/strings/string_globals.h"
+#include "tests/suite/core/test_support.h"
+
+namespace stringtest {
+
+using namespace suitetest;
+
+// Makes `text` the current string, with every substring table empty and the
+// plain (non-pathway) mode.
+inline void useString(const std::string& text, bool pathway = false) {
+    originalString = text;
+    printPathway = pathway;
+    stringKey.clear();
+    pairHash.clear();
+    stringKeyPrint.clear();
+    pairHashPrint.clear();
+    rollingHashTable.clear();
+    initialHash.clear();
+}
+
+// The string mode's settings a test changes, put back when it ends.
+struct stringModeGuard : restoreOnExit {
+    stringModeGuard() : restoreOnExit(printPathway, atomSplit, originalString) {}
+};
+
+}  // namespace stringtest
