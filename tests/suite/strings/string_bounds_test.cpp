@@ -21,12 +21,6 @@ void recordOccurrences(int longest) {
     sortRollingHash();
 }
 
-stringAssemblyState stateOf(std::vector<interval> intervals) {
-    stringAssemblyState s;
-    s.intervals = std::move(intervals);
-    return s;
-}
-
 // abab: positions 0 and 1 have no earlier copy; from 2 the piece grows to ab,
 // whose copy at 0 ends at 2, and reaches the end: 1.
 TEST(StringBounds, ababRootSavesOne) {

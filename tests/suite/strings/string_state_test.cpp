@@ -41,12 +41,6 @@ TEST(PreprocessString, JoinUnitsKeepEveryRun) {
     EXPECT_EQ(preprocessString(originalString), (std::vector<interval>{{0, 3}}));
 }
 
-stringAssemblyState stateOf(std::vector<interval> intervals) {
-    stringAssemblyState s;
-    s.intervals = std::move(intervals);
-    return s;
-}
-
 // The abab root [(0, 4)] by (0, 2)/(2, 2): the gap and both ends are shorter
 // than 2, so only the kept copy is left.
 TEST(StringFragment, BothCopiesInOneRun) {

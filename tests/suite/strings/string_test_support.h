@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "suite/strings/string_globals.h"
 #include "tests/suite/core/test_support.h"
@@ -22,6 +24,13 @@ inline void useString(const std::string& text, bool pathway = false) {
     pairHashPrint.clear();
     rollingHashTable.clear();
     initialHash.clear();
+}
+
+// A fresh state holding `intervals`.
+inline stringAssemblyState stateOf(std::vector<interval> intervals) {
+    stringAssemblyState s;
+    s.intervals = std::move(intervals);
+    return s;
 }
 
 // The string mode's settings a test changes, put back when it ends.
