@@ -1,5 +1,5 @@
 // Stand-ins for the entries of the algorithms that are not in this build yet:
-// every string algorithm. Choosing one ends the run with a message on
+// string algorithms 1 to 3. Choosing one ends the run with a message on
 // standard error and a non-zero status, so no run reports a result it did
 // not compute. Each definition goes away when its algorithm is added.
 #include <string>
@@ -12,11 +12,6 @@ namespace {
 }  // namespace
 
 
-void intervalRecursive(std::string&, bool) { notAvailable("string algorithm 0 (exact string search)"); }
 void topologicalApproximation(std::string&, bool) { notAvailable("string algorithm 1 (topological approximation)"); }
 void topologicalApproximationNew(std::string&, bool) { notAvailable("string algorithm 2 (topological approximation)"); }
 void aknAlgorithm(std::string&, bool) { notAvailable("string algorithm 3 (binary strings)"); }
-void stringUnitTest(std::string&, bool) { notAvailable("string algorithm 4 (string unit test)"); }
-
-// No string search runs in this build, so there is never a string pathway.
-void recoverStringPathway(std::string) {}

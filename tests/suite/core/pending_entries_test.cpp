@@ -26,8 +26,9 @@ TEST_P(AlgorithmOfLaterWork, SaysItIsNotAvailable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, AlgorithmOfLaterWork,
-                         ::testing::Values(unavailableCase{"stringDefault", "water"},
-                                           unavailableCase{"string4", "water -algoType=4"}),
+                         ::testing::Values(unavailableCase{"string1", "water -algoType=1"},
+                                           unavailableCase{"string2", "water -algoType=2"},
+                                           unavailableCase{"string3", "water -algoType=3"}),
                          caseName());
 
 }  // namespace

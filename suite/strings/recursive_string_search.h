@@ -1,0 +1,33 @@
+// String algorithm 0 (and the search of the string unit test): the exact
+// assembly index of one string by a depth-first branch and bound. Each step
+// enumerates every repeated substring of its state, grown one character per
+// round and grouped by canonical id, branches on every pair of disjoint
+// occurrences, longest substrings first, prunes with the greedy string bound
+// and skips states already reached with as many saved units.
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "suite/strings/string_types.h"
+
+// Per-line drivers: search originalString and write the index and "\n"; the
+// recording twin also writes the string pathway file for `path`.
+int bnbStringRec(std::ostream& out);
+int bnbStringRecPrint(std::ostream& out, std::string& path);
+
+// One recursion level; `rolling` only for the root (it fills the occurrence
+// lists the bound reads).
+void stringRecAssembly(stringAssemblyState& state, int& best, bool rolling);
+void stringRecAssemblyPrint(stringAssemblyState& state, int& best, bool rolling);
+
+// The enumeration of one state into its sets by length (level k: substrings
+// of k + 2), the coverage of its length-2 pairs and the runs of that
+// coverage per interval (the pieces stringFragment builds children from).
+void stringRecEnum(stringAssemblyState& state, std::vector<std::map<int, stringSet>>& byLength,
+                   std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces, bool rolling);
+
+// Canonises every run of every covered map and lists them per interval.
+void piecesOfCoverage(std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces);

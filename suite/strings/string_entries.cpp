@@ -1,0 +1,93 @@
+// The string-mode entries of algorithms 0 and 4 and the line loop. Lines are
+// used as read: nothing is trimmed, a carriage return belongs to the string.
+#include "suite/strings/string_entries.h"
+
+#include <climits>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+
+#include "calculator/shared/fatal.h"
+#include "suite/core/entry_points.h"
+#include "suite/core/globals.h"
+#include "suite/core/interrupt.h"
+#include "suite/strings/recursive_string_search.h"
+#include "suite/strings/string_globals.h"
+
+namespace {
+
+int* const UNIT_TEST_TIMERS[] = {&enumTime,         &ufdsMaskTime, &fragmentTime, &canonTime, &assemblyHashTime,
+                                 &splitTime,        &shadowTime,   &sortTime,     &aknTime};
+
+void printTimers() {
+    std::cout << "enumTime: " << enumTime << "\n"
+              << "ufdsMaskTime: " << ufdsMaskTime << "\n"
+              << "fragmentTime: " << fragmentTime << "\n"
+              << "canonTime: " << canonTime << "\n"
+              << "assemblyHashTime: " << assemblyHashTime << "\n"
+              << "splitTime: " << splitTime << "\n"
+              << "shadowTime: " << shadowTime << "\n"
+              << "sortTime: " << sortTime << "\n"
+              << "aknTime: " << aknTime << "\n";
+}
+
+int plainRecursive(std::ostream& out, std::string&) { return bnbStringRec(out); }
+
+// The line counter never overflows, however long the file.
+int nextFileNo() { return fileNo == INT_MAX ? fileNo : fileNo + 1; }
+
+}  // namespace
+
+void runLineLoop(std::string& path, bool flag, const stringDriver& plain, const stringDriver& recording,
+                 lineLoopRules rules) {
+    std::cout << "opening " << path << "\n";
+    std::ifstream strings(path);
+    if (!strings.is_open()) {
+        std::cout << "No file found\n";
+        return;
+    }
+    const std::string resultName = path + "Out";
+    std::ofstream out(resultName);
+    // A result that cannot be written must not be lost in silence.
+    if (!out) refuse(resultName + ": the result file cannot be written");
+    const std::clock_t total = std::clock();
+    const bool label = rules.labelWithFlag ? flag : !flag;
+    std::string line;
+    while (std::getline(strings, line)) {
+        std::cout << "processing " << line << "\n";
+        if (rules.unitTestTimers)
+            for (int* timer : UNIT_TEST_TIMERS) *timer = 0;
+        originalString = line;
+        const std::clock_t started = std::clock();
+        if (label) out << line << " has assembly index: ";
+        if (printPathway)
+            recording(out, path);
+        else
+            plain(out, path);
+        const std::clock_t finished = std::clock();
+        if (label) out << "time to completion: " << finished - started << "\n";
+        if (rules.unitTestTimers && !flag) printTimers();
+        // A finished line stays written whatever happens to the lines after it.
+        out.flush();
+        if (rules.unitTestTimers) fileNo = nextFileNo();
+        if (rules.clearGraphIds) {
+            lightKey.clear();
+            lightMaskHash.clear();
+        }
+        pairHash.clear();
+        stringKey.clear();
+        pairHashPrint.clear();
+        stringKeyPrint.clear();
+        if (rules.clearInitialHash) initialHash.clear();
+        if (!rules.unitTestTimers) fileNo = nextFileNo();
+    }
+    if (rules.unitTestTimers && flag) std::cout << "time to completion: " << std::clock() - total << "\n";
+}
+
+void intervalRecursive(std::string& path, bool flag) {
+    runLineLoop(path, flag, plainRecursive, bnbStringRecPrint, lineLoopRules{});
+}
+
+void stringUnitTest(std::string& path, bool flag) {
+    runLineLoop(path, flag, plainRecursive, bnbStringRecPrint, lineLoopRules{false, true, true, true});
+}

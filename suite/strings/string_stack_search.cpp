@@ -1,0 +1,228 @@
+// The topological string approximation with interval clearing. It branches
+// only on candidates, repeated substrings that cannot grow by one character
+// and still repeat, limited by the numbering of the first expansion, and
+// takes at once, without branching, every pair of equal candidates that no
+// other candidate overlaps.
+#include "suite/strings/string_stack_search.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "suite/strings/recursive_string_search.h"
+#include "suite/strings/string_globals.h"
+#include "suite/strings/string_state.h"
+#include "suite/strings/substring_ids.h"
+
+namespace {
+
+using candidate = std::pair<interval, std::pair<int, int>>;  // (interval, (id, occurrence index))
+
+// The plain memo with signed values: waiting (>= 0) or popped (< 0).
+struct plainMemoLoop {
+    bool flag = false;
+    std::vector<int> key;
+    void readSavings(stringAssemblyState& s) {
+        key = s.hashf2();
+        s.savedBonds = lightAssemblyMap[key];
+    }
+    int bound(stringAssemblyState& s) { return s.maxDupBonds(); }
+    void improve(stringAssemblyState& s, int& best) {
+        best = std::min(best, totalBonds - 1 - s.savedBonds);
+        minAIfound = best;
+    }
+    void expand(stringAssemblyState& s, std::stack<stringAssemblyState>& stack, bool first) {
+        stringAssemblyTopoClear(s, stack, flag, first);
+    }
+    void done(stringAssemblyState&) {
+        int& value = lightAssemblyMap[key];
+        value = -value;
+    }
+};
+
+int idOfInterval(const interval& span) {
+    auto found = pairHash.find(span);
+    return found == pairHash.end() ? -1 : found->second;
+}
+
+}  // namespace
+
+int bnbStringTopo(std::ostream& out) {
+    pairHash.clear();
+    stringKey.clear();
+    lightAssemblyMap.clear();
+    totalBonds = static_cast<int>(originalString.size()) - (atomSplit ? 0 : 1);
+    stringAssemblyState root;
+    root.intervals = reflect ? preprocessStringRev(originalString) : preprocessString(originalString);
+    const int fallback = static_cast<int>(originalString.size()) - 1;
+    minAIfound = fallback;
+    if (root.intervals.empty()) {
+        out << fallback << "\n";
+        return fallback;
+    }
+    lightAssemblyMap[root.hashf2()] = 0;
+    std::stack<stringAssemblyState> stack;
+    stack.push(root);
+    const int best = bnbStringLoopTopoClear(false, stack);
+    out << best << "\n";
+    return best;
+}
+
+int bnbStringLoopTopoClear(bool flag, std::stack<stringAssemblyState>& stack) {
+    plainMemoLoop policy;
+    policy.flag = flag;
+    return stringStackLoop(stack, policy);
+}
+
+bool stringAssemblyTopoClear(stringAssemblyState& state, std::stack<stringAssemblyState>& stack, bool, bool first) {
+    stringAssemblyState work;
+    work.savedBonds = state.savedBonds;
+    work.ix = state.ix;
+    std::vector<stringPairMatching> pairs;
+    std::vector<fixedIntervalMap> covered;
+    std::vector<std::vector<interval>> pieces;
+    std::vector<interval> cleared;
+    bool clearedAny = false;
+    auto number = state.intervals.empty() ? initialHash.end() : initialHash.find(state.intervals[0]);
+    const int maxNumber = number == initialHash.end() ? -1 : number->second;
+    stringEnumTopoClear(state, pairs, covered, pieces, cleared, first, clearedAny, maxNumber);
+    if (clearedAny) {
+        work.savedBonds += intervalClearer(pieces, cleared, work.intervals);
+        // Once more on the cleared state: it returns before branching, and
+        // registers the ids of the cleared state's intervals.
+        stringEnumTopoClear(work, pairs, covered, pieces, cleared, first, clearedAny, maxNumber);
+        work.ix = assemblyIx = nextCount(assemblyIx);
+        lightAssemblyMap[work.hashf2()] = work.savedBonds;
+        stack.push(work);
+        return true;
+    }
+    if (pairs.empty()) return false;
+    for (stringPairMatching& pair : pairs) {
+        stringAssemblyState child;
+        if (!stringFragment(work, pair, child, false, pieces)) continue;
+        const int savings = pair.size + work.savedBonds - 1;
+        const std::vector<int> key = child.hashf2();
+        auto known = lightAssemblyMap.find(key);
+        const bool push = known == lightAssemblyMap.end() || (known->second < 0 && -known->second < savings);
+        if (push) {
+            child.savedBonds = savings;
+            child.ix = assemblyIx = nextCount(assemblyIx);
+            lightAssemblyMap[key] = savings;
+            stack.push(child);
+        } else if (known->second >= 0 && known->second < savings) {
+            // The waiting copy reads it when it comes to the top.
+            known->second = savings;
+        }
+    }
+    return true;
+}
+
+bool stringEnumTopoClear(stringAssemblyState& state, std::vector<stringPairMatching>& pairs,
+                         std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces,
+                         std::vector<interval>& cleared, bool first, bool& clearedAny, int maxNumber) {
+    if (maxNumber < 0) maxNumber = INT_MAX;
+    const size_t hosts = state.intervals.size();
+    covered.resize(hosts);
+    std::vector<stringMatching> current;
+    for (size_t i = 0; i < hosts; ++i) {
+        const auto [start, length] = state.intervals[i];
+        for (int k = 0; k + 1 < length; ++k) current.push_back(stringMatching{start + k, 2, i});
+    }
+    intervalLevel level;
+    std::unordered_map<int, stringSet> allRounds;
+    bool result = false;
+    for (int round = 1;; ++round) {
+        pollInterrupt();
+        std::unordered_map<int, stringSet> sets;
+        for (const stringMatching& o : current) {
+            interval span{o.start, o.length};
+            const int id = canonise(span);
+            auto set = sets.find(id);
+            if (set == sets.end()) set = sets.emplace(id, stringSet(round + 1, hosts)).first;
+            set->second.insert(o);
+        }
+        std::vector<stringMatching> next;
+        bool accepted = false;
+        for (auto& [id, set] : sets) {
+            if (!set.hasDuplicate()) continue;
+            accepted = true;
+            const bool marked = round == 1 ? set.topo(next, level, covered, state.intervals, id)
+                                           : set.topo(next, level, state.intervals, id);
+            result = result || marked;
+            allRounds[id] = set;
+        }
+        if (!accepted) break;
+        current.swap(next);
+    }
+    piecesOfCoverage(covered, pieces);
+
+    std::vector<candidate> candidates;
+    for (const auto& [span, value] : level)
+        if (value.first != -1) candidates.emplace_back(span, value);
+    if (candidates.empty()) return result;
+
+    std::stable_sort(candidates.begin(), candidates.end(), [](const candidate& x, const candidate& y) {
+        candidate a = x, b = y;
+        return ppCompare2(a, b);
+    });
+    std::vector<bool> free(candidates.size(), true);
+    for (size_t i = 0; i + 1 < candidates.size(); ++i)
+        for (size_t j = i + 1; j < candidates.size() &&
+                               candidates[j].first.first < candidates[i].first.first + candidates[i].first.second;
+             ++j)
+            free[i] = free[j] = false;
+    // A free candidate overlaps no other: a pair of equal free candidates is
+    // a duplicate no alternative competes for, taken at once.
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (!free[i]) continue;
+        for (size_t j = i + 1; j < candidates.size(); ++j) {
+            if (!free[j] || idOfInterval(candidates[j].first) != idOfInterval(candidates[i].first)) continue;
+            cleared.push_back(candidates[i].first);
+            cleared.push_back(candidates[j].first);
+            free[i] = free[j] = false;
+            clearedAny = true;
+            break;
+        }
+    }
+    if (clearedAny) return result;
+
+    std::stable_sort(candidates.begin(), candidates.end(), [](const candidate& x, const candidate& y) {
+        candidate a = x, b = y;
+        return ppCompare(a, b);
+    });
+    if (first)
+        for (const candidate& c : candidates)
+            if (!initialHash.count(c.first)) {
+                const int numberOfIt = static_cast<int>(initialHash.size());
+                initialHash.emplace(c.first, numberOfIt);
+            }
+    for (const candidate& c : candidates) {
+        auto number = initialHash.find(c.first);
+        if (number != initialHash.end() && number->second > maxNumber) continue;
+        auto set = allRounds.find(c.second.first);
+        if (set != allRounds.end()) set->second.matchList(c.second.second, pairs, state.intervals);
+    }
+    return result;
+}
+
+int intervalClearer(std::vector<std::vector<interval>>& pieces, std::vector<interval>& cleared,
+                    std::vector<interval>& out) {
+    std::vector<int> points;
+    for (const std::vector<interval>& list : pieces)
+        for (const interval& span : list) points.insert(points.end(), {span.first, span.first + span.second});
+    int savedTwice = 0;
+    for (const interval& span : cleared) {
+        points.insert(points.end(), {span.first, span.first + span.second});
+        savedTwice += span.second - 1;
+    }
+    const int saved = savedTwice / 2;
+    if (points.empty()) return saved;
+    std::sort(points.begin(), points.end());
+    for (size_t k = 0; k < cleared.size(); k += 2) out.push_back(cleared[k]);
+    // The positions covered an odd number of times, cut at every start and
+    // end: the runs without both copies of every cleared pair.
+    for (size_t k = 0; k + 1 < points.size(); k += 2) {
+        const int gap = points[k + 1] - points[k];
+        if (gap > 1) out.emplace_back(points[k], gap);
+    }
+    return saved;
+}
