@@ -40,3 +40,25 @@ run "veltrix-suite -runStrings=0 -algoType=3" "$build/veltrix-suite" "$folder" -
 # it misses at most, and its time beside the exact searches above.
 run "veltrix-suite -runStrings=0 -algoType=1 -pathway=0" --approximation "$build/veltrix-suite" "$folder" -runStrings=0 -algoType=1 -pathway=0
 run "veltrix-suite -algoType=1 -searchDepth=0 -pathway=0" --approximation "$build/veltrix-suite" "$folder" -runStrings=0 -algoType=1 -searchDepth=0 -pathway=0
+
+# The string mode: string algorithm 0 over a file of strings, with the
+# pathway (labelled lines with their times) and without (bare indices; the
+# time is the run's processor time). The indices of both runs must agree.
+strings=${STRINGS:-$here/strings.txt}
+suite=$build/veltrix-suite
+if [ -x "$suite" ] && [ -f "$strings" ]; then
+  suite=$(cd "$(dirname "$suite")" && pwd)/veltrix-suite
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  cp "$strings" "$scratch/strings.txt"
+  (cd "$scratch" && mkdir -p stringPathways && "$suite" strings.txt > /dev/null)
+  with=$(sed -n 's/^.* has assembly index: //p' "$scratch/strings.txtOut")
+  ticks=$(sed -n 's/^time to completion: //p' "$scratch/strings.txtOut" | awk '{s += $1} END {print s + 0}')
+  TIMEFORMAT=%3U
+  seconds=$( { time (cd "$scratch" && "$suite" strings.txt -pathway=0 > /dev/null); } 2>&1 )
+  without=$(cat "$scratch/strings.txtOut")
+  same=$([ "$with" = "$without" ] && echo yes || echo NO)
+  printf '%-42s strings: %d index sum: %d total time: %d\n' "veltrix-suite strings" \
+    "$(echo "$with" | wc -l)" "$(echo "$with" | awk '{s += $1} END {print s + 0}')" "$ticks"
+  printf '%-42s user seconds: %s same indices: %s\n' "veltrix-suite strings -pathway=0" "$seconds" "$same"
+fi
