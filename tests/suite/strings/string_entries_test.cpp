@@ -131,3 +131,26 @@ TEST(StringMode, InterruptDuringALongLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A result file that cannot be written (a folder stands in its way) is
+// refused, not lost in silence.
+TEST(StringMode, UnwritableResultFileIsRefused) {
+    scratchFolder dir;
+    dir.copyIn(stringFixture("three_lines.txt"), "in.txt");
+    std::filesystem::create_directories(dir.file("in.txtOut"));
+    const runResult r = runSuite(dir, "in.txt -pathway=0");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "veltrix-suite: in.txtOut: the result file cannot be written\n");
+}
+
+// A carriage return before the newline belongs to the string.
+TEST(StringMode, LinesAreUsedAsRead) {
+    scratchFolder dir;
+    std::ofstream(dir.file("crlf.txt")) << "abab\r\n";
+    ASSERT_EQ(runSuite(dir, "crlf.txt -algoType=4 -pathway=0").status, 0);
+    EXPECT_EQ(withoutTicks(readFile(dir.file("crlf.txtOut"))), "abab\r has assembly index: 3\ntime to completion: T\n");
+}
+
+}  // namespace
