@@ -145,6 +145,14 @@ void stringRecAssemblyPrint(stringAssemblyState& state, int& best, bool rolling)
     searchLevel<true>(state, best, rolling);
 }
 
+std::vector<stringMatching> lengthTwoOccurrences(const std::vector<interval>& intervals) {
+    std::vector<stringMatching> occurrences;
+    for (size_t i = 0; i < intervals.size(); ++i)
+        for (int j = 0; j + 2 <= intervals[i].second; ++j)
+            occurrences.push_back(stringMatching{intervals[i].first + j, 2, i});
+    return occurrences;
+}
+
 void piecesOfCoverage(std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces) {
     if (pieces.size() < covered.size()) pieces.resize(covered.size());
     for (size_t i = 0; i < covered.size(); ++i)
@@ -161,17 +169,14 @@ void stringRecEnum(stringAssemblyState& state, std::vector<std::map<int, stringS
     const int maxId = zero == pairHash.end() ? INT_MAX : zero->second;
     const size_t hosts = state.intervals.size();
     covered.assign(hosts, fixedIntervalMap());
-    std::vector<stringMatching> current;
-    for (size_t i = 0; i < hosts; ++i) {
-        const auto [start, length] = state.intervals[i];
-        for (int j = 0; j < length; ++j) {
-            if (rolling) {
+    // The root records every character's start for the bound.
+    if (rolling)
+        for (const auto& [start, length] : state.intervals)
+            for (int j = 0; j < length; ++j) {
                 interval unit{start + j, 1};
                 canoniseRollingHash(unit);
             }
-            if (start + j + 2 <= start + length) current.push_back(stringMatching{start + j, 2, i});
-        }
-    }
+    std::vector<stringMatching> current = lengthTwoOccurrences(state.intervals);
     bool stop = false;
     for (int L = 2;; ++L) {
         pollInterrupt();

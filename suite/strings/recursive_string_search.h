@@ -29,5 +29,8 @@ void stringRecAssemblyPrint(stringAssemblyState& state, int& best, bool rolling)
 void stringRecEnum(stringAssemblyState& state, std::vector<std::map<int, stringSet>>& byLength,
                    std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces, bool rolling);
 
+// The occurrences of length 2 inside the intervals, interval by interval:
+// the seeds of every string enumeration.
+std::vector<stringMatching> lengthTwoOccurrences(const std::vector<interval>& intervals);
 // Canonises every run of every covered map and lists them per interval.
 void piecesOfCoverage(std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces);

@@ -122,11 +122,7 @@ bool stringEnumTopoClear(stringAssemblyState& state, std::vector<stringPairMatch
     if (maxNumber < 0) maxNumber = INT_MAX;
     const size_t hosts = state.intervals.size();
     covered.resize(hosts);
-    std::vector<stringMatching> current;
-    for (size_t i = 0; i < hosts; ++i) {
-        const auto [start, length] = state.intervals[i];
-        for (int k = 0; k + 1 < length; ++k) current.push_back(stringMatching{start + k, 2, i});
-    }
+    std::vector<stringMatching> current = lengthTwoOccurrences(state.intervals);
     intervalLevel level;
     std::unordered_map<int, stringSet> allRounds;
     bool result = false;

@@ -219,6 +219,27 @@ inline runResult runProgram(const std::string& binary, const scratchFolder& dir,
     return r;
 }
 
+// Runs `binary` with `args` inside `dir`, sends it the interrupt signal after
+// `seconds` and waits for it: its exit status and its console output (both
+// streams); `lowest` receives the index of its interrupt line, or -2 when
+// there is none.
+inline runResult interruptAfter(const std::string& binary, const scratchFolder& dir, const std::string& args,
+                                const std::string& seconds, int& lowest) {
+    const std::string command = "cd '" + dir.path + "' && { '" + binary + "' " + args +
+                                " > console.txt 2>&1 & pid=$!; sleep " + seconds +
+                                "; kill -INT $pid; wait $pid; echo $? > status.txt; }";
+    runResult r;
+    if (std::system(command.c_str()) != 0) return r;
+    r.status = std::atoi(readFile(dir.file("status.txt")).c_str());
+    r.out = readFile(dir.file("console.txt"));
+    const std::string marker = "Interrupt signal received. Lowest AI found: ";
+    const size_t at = r.out.rfind(marker);
+    lowest = at == std::string::npos ? -2 : std::atoi(r.out.c_str() + at + marker.size());
+    std::filesystem::remove(dir.file("console.txt"));
+    std::filesystem::remove(dir.file("status.txt"));
+    return r;
+}
+
 // Names the instances of a parameterised test after their cases' `name`.
 struct caseName {
     template <typename Case>

@@ -42,19 +42,13 @@ TEST(StackSearchEntry, EnumerationLimitWritesAQuestionMark) {
 TEST(StackSearchEntry, InterruptWritesAPathwayWithoutSteps) {
     scratchFolder dir;
     dir.copyIn(graphFixture("grid4x5.mol"), "grid4x5.mol");
-    const std::string command = "cd '" + dir.path + "' && { '" + VELTRIX_SUITE_BINARY +
-                                "' grid4x5 -runStrings=0 -algoType=2 > console.txt 2>&1 & pid=$!; sleep 1; "
-                                "kill -INT $pid; wait $pid; echo $? > status.txt; }";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(readFile(dir.file("status.txt")), "2\n");
+    int lowest = 0;
+    const runResult r = interruptAfter(VELTRIX_SUITE_BINARY, dir, "grid4x5 -runStrings=0 -algoType=2", "1", lowest);
+    EXPECT_EQ(r.status, 2) << r.out;
     // Stopped in the root's enumeration or after it: the root's index or better.
-    const std::string console = readFile(dir.file("console.txt"));
-    const size_t line = console.rfind("\nInterrupt signal received. Lowest AI found: ");
-    ASSERT_NE(line, std::string::npos) << console;
-    const int lowest = std::stoi(console.substr(line + std::string("\nInterrupt signal received. Lowest AI found: ").size()));
-    EXPECT_GT(lowest, 0);
+    EXPECT_GT(lowest, 0) << r.out;
     EXPECT_LE(lowest, 30);
-    EXPECT_EQ(console.back(), '\n');
+    EXPECT_EQ(r.out.back(), '\n');
     EXPECT_EQ(readFile(dir.file("grid4x5Out")), "");
     const std::string pathway = readFile(dir.file("grid4x5Pathway"));
     EXPECT_NE(pathway.find("\"duplicates\":[\n\n]"), std::string::npos) << pathway;

@@ -115,17 +115,10 @@ TEST(StringPathways, RelativeFolderIsTheSameForEveryLine) {
 TEST(StringMode, InterruptDuringALongLine) {
     scratchFolder dir;
     dir.copyIn(stringFixture("long_line.txt"), "long.txt");
-    const std::string command = "cd '" + dir.path + "' && { '" + VELTRIX_SUITE_BINARY +
-                                "' long.txt > console.txt 2>&1 & pid=$!; sleep 0.5; kill -INT $pid; wait $pid; "
-                                "echo $? > status.txt; }";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(readFile(dir.file("status.txt")), "2\n");
-    const std::string console = readFile(dir.file("console.txt"));
-    const std::string marker = "Interrupt signal received. Lowest AI found: ";
-    const size_t at = console.rfind(marker);
-    ASSERT_NE(at, std::string::npos) << console;
-    const int lowest = std::stoi(console.substr(at + marker.size()));
-    EXPECT_GE(lowest, 0);
+    int lowest = 0;
+    const runResult r = interruptAfter(VELTRIX_SUITE_BINARY, dir, "long.txt", "0.5", lowest);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_GE(lowest, 0) << r.out;
     EXPECT_LE(lowest, 49);
     EXPECT_NE(readFile(dir.file("long.txt_0_Pathway")).find("\"duplicates\":["), std::string::npos);
 }
