@@ -44,7 +44,7 @@ TEST(StringPathwayWriter, UnresolvableStepIsLeftOut) {
     auto* root = new assemblyPath;
     root->key = {-1};
     auto* step = new assemblyPath;
-    step->key = {-1};
+    step->key = {-1, 0};  // no id in slot 0; a key of its own, so the set owns it
     step->left = 1;
     step->right = 70000;
     step->parent = root;
