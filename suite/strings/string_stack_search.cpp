@@ -6,16 +6,19 @@
 #include "suite/strings/string_stack_search.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <unordered_map>
 
+#include "calculator/shared/occurrence_pairs.h"
+#include "suite/core/search_state.h"
 #include "suite/strings/recursive_string_search.h"
+#include "suite/strings/string_pathway_writer.h"
 #include "suite/strings/string_globals.h"
 #include "suite/strings/string_state.h"
 #include "suite/strings/substring_ids.h"
 
 namespace {
-
-using candidate = std::pair<interval, std::pair<int, int>>;  // (interval, (id, occurrence index))
 
 // The plain memo with signed values: waiting (>= 0) or popped (< 0).
 struct plainMemoLoop {
@@ -25,8 +28,10 @@ struct plainMemoLoop {
         key = s.hashf2();
         s.savedBonds = lightAssemblyMap[key];
     }
-    int bound(stringAssemblyState& s) { return s.maxDupBonds(); }
-    void improve(stringAssemblyState& s, int& best) {
+    void beforeBound(stringAssemblyState&, int) {}
+    bool admits(stringAssemblyState& s, int best, bool) { return mayBeatBest(s, s.maxDupBonds(), best); }
+    // At every expansion, whether or not best changed.
+    void improve(stringAssemblyState& s, int& best, bool) {
         best = std::min(best, totalBonds - 1 - s.savedBonds);
         minAIfound = best;
     }
@@ -70,7 +75,8 @@ int bnbStringTopo(std::ostream& out) {
 int bnbStringLoopTopoClear(bool flag, std::stack<stringAssemblyState>& stack) {
     plainMemoLoop policy;
     policy.flag = flag;
-    return stringStackLoop(stack, policy);
+    unsigned long long pops = 0;
+    return stringStackLoop(stack, policy, INT_MAX, pops);
 }
 
 bool stringAssemblyTopoClear(stringAssemblyState& state, std::stack<stringAssemblyState>& stack, bool, bool first) {
@@ -96,45 +102,79 @@ bool stringAssemblyTopoClear(stringAssemblyState& state, std::stack<stringAssemb
         return true;
     }
     if (pairs.empty()) return false;
-    for (stringPairMatching& pair : pairs) {
-        stringAssemblyState child;
-        if (!stringFragment(work, pair, child, false, pieces)) continue;
-        const int savings = pair.size + work.savedBonds - 1;
-        const std::vector<int> key = child.hashf2();
-        auto known = lightAssemblyMap.find(key);
-        const bool push = known == lightAssemblyMap.end() || (known->second < 0 && -known->second < savings);
-        if (push) {
-            child.savedBonds = savings;
-            child.ix = assemblyIx = nextCount(assemblyIx);
-            lightAssemblyMap[key] = savings;
-            stack.push(child);
-        } else if (known->second >= 0 && known->second < savings) {
-            // The waiting copy reads it when it comes to the top.
-            known->second = savings;
-        }
-    }
+    // No bound here: the loop prunes when a child comes to the top.
+    pushStringChildren(work, pairs, pieces, stack, INT_MAX, nullptr, false);
     return true;
 }
 
-bool stringEnumTopoClear(stringAssemblyState& state, std::vector<stringPairMatching>& pairs,
-                         std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces,
-                         std::vector<interval>& cleared, bool first, bool& clearedAny, int maxNumber) {
-    if (maxNumber < 0) maxNumber = INT_MAX;
+bool admitToStringStack(stringAssemblyState& child, int savings) {
+    const std::vector<int> key = child.hashf2();
+    auto known = lightAssemblyMap.find(key);
+    if (known == lightAssemblyMap.end() || (known->second < 0 && -known->second < savings)) {
+        child.savedBonds = savings;
+        child.ix = assemblyIx = nextCount(assemblyIx);
+        lightAssemblyMap[key] = savings;
+        return true;
+    }
+    // The waiting copy reads it when it comes to the top.
+    if (known->second >= 0 && known->second < savings) known->second = savings;
+    return false;
+}
+
+std::vector<int> recordKey(stringAssemblyState& state) { return printPathway ? state.hashf2Print() : state.hashf2(); }
+
+bool admitRecordToStringStack(stringAssemblyState& parent, stringAssemblyState& child, int savings,
+                              stringPairMatching& pair) {
+    auto record = std::make_unique<assemblyPath>();
+    record->key = recordKey(child);
+    record->parent = parent.path;
+    auto known = pathAssemblyMap.find(apWrapper{record.get()});
+    child.savedBonds = savings;
+    if (known == pathAssemblyMap.end()) {
+        child.ix = assemblyIx = nextCount(assemblyIx);
+        child.path = record.get();
+        insertApWrapperString(record.get(), savings, pair);
+        pathAssemblyMap.insert(apWrapper{record.release()});
+        return true;
+    }
+    assemblyPath* stored = known->path;
+    if (std::abs(stored->savings) >= savings) return false;
+    // Waiting or popped, the state is pushed again; copies on the stack share the record.
+    child.ix = assemblyIx = nextCount(assemblyIx);
+    child.path = stored;
+    insertApWrapperString(stored, savings, pair);
+    stored->parent = parent.path;
+    return true;
+}
+
+void pushStringChildren(stringAssemblyState& parent, std::vector<stringPairMatching>& pairs,
+                        std::vector<std::vector<interval>>& pieces, std::stack<stringAssemblyState>& stack, int cap,
+                        const int* pruneBelow, bool records) {
+    for (stringPairMatching& pair : pairs) {
+        stringAssemblyState child;
+        if (!stringFragment(parent, pair, child, false, pieces)) continue;
+        const int savings = parent.savedBonds + pair.size - 1;
+        child.savedBonds = savings;
+        child.cap = cap;
+        if (pruneBelow && !mayBeatBest(child, child.maxDupBonds(), *pruneBelow)) continue;
+        const bool push = records ? admitRecordToStringStack(parent, child, savings, pair) : admitToStringStack(child, savings);
+        if (push) stack.push(child);
+    }
+}
+
+bool topologicalRounds(stringAssemblyState& state, std::vector<fixedIntervalMap>& covered,
+                       std::vector<std::vector<interval>>& pieces, intervalLevel& level,
+                       std::unordered_map<int, stringSet>& allRounds) {
     const size_t hosts = state.intervals.size();
     covered.resize(hosts);
     std::vector<stringMatching> current = lengthTwoOccurrences(state.intervals);
-    intervalLevel level;
-    std::unordered_map<int, stringSet> allRounds;
     bool result = false;
     for (int round = 1;; ++round) {
         pollInterrupt();
         std::unordered_map<int, stringSet> sets;
         for (const stringMatching& o : current) {
             interval span{o.start, o.length};
-            const int id = canonise(span);
-            auto set = sets.find(id);
-            if (set == sets.end()) set = sets.emplace(id, stringSet(round + 1, hosts)).first;
-            set->second.insert(o);
+            fileOccurrence(sets, canonise(span), o, static_cast<unsigned long>(round + 1), hosts);
         }
         std::vector<stringMatching> next;
         bool accepted = false;
@@ -150,14 +190,52 @@ bool stringEnumTopoClear(stringAssemblyState& state, std::vector<stringPairMatch
         current.swap(next);
     }
     piecesOfCoverage(covered, pieces);
+    return result;
+}
 
-    std::vector<candidate> candidates;
+std::vector<stringCandidate> candidatesOf(const intervalLevel& level) {
+    std::vector<stringCandidate> candidates;
     for (const auto& [span, value] : level)
         if (value.first != -1) candidates.emplace_back(span, value);
+    return candidates;
+}
+
+void sortAndNumberCandidates(std::vector<stringCandidate>& candidates, bool first) {
+    std::stable_sort(candidates.begin(), candidates.end(), [](const stringCandidate& x, const stringCandidate& y) {
+        stringCandidate a = x, b = y;
+        return ppCompare(a, b);
+    });
+    if (!first) return;
+    for (const stringCandidate& c : candidates)
+        if (!initialHash.count(c.first)) {
+            const int number = static_cast<int>(initialHash.size());
+            initialHash.emplace(c.first, number);
+        }
+}
+
+void pairCandidates(const std::vector<stringCandidate>& candidates, int limit,
+                    std::unordered_map<int, stringSet>& allRounds, std::vector<stringPairMatching>& pairs,
+                    std::vector<interval>& intervals) {
+    for (const stringCandidate& c : candidates) {
+        auto number = initialHash.find(c.first);
+        if ((number == initialHash.end() ? -1 : number->second) > limit) continue;
+        auto set = allRounds.find(c.second.first);
+        if (set != allRounds.end()) set->second.matchList(c.second.second, pairs, intervals);
+    }
+}
+
+bool stringEnumTopoClear(stringAssemblyState& state, std::vector<stringPairMatching>& pairs,
+                         std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces,
+                         std::vector<interval>& cleared, bool first, bool& clearedAny, int maxNumber) {
+    if (maxNumber < 0) maxNumber = INT_MAX;
+    intervalLevel level;
+    std::unordered_map<int, stringSet> allRounds;
+    const bool result = topologicalRounds(state, covered, pieces, level, allRounds);
+    std::vector<stringCandidate> candidates = candidatesOf(level);
     if (candidates.empty()) return result;
 
-    std::stable_sort(candidates.begin(), candidates.end(), [](const candidate& x, const candidate& y) {
-        candidate a = x, b = y;
+    std::stable_sort(candidates.begin(), candidates.end(), [](const stringCandidate& x, const stringCandidate& y) {
+        stringCandidate a = x, b = y;
         return ppCompare2(a, b);
     });
     std::vector<bool> free(candidates.size(), true);
@@ -180,23 +258,8 @@ bool stringEnumTopoClear(stringAssemblyState& state, std::vector<stringPairMatch
         }
     }
     if (clearedAny) return result;
-
-    std::stable_sort(candidates.begin(), candidates.end(), [](const candidate& x, const candidate& y) {
-        candidate a = x, b = y;
-        return ppCompare(a, b);
-    });
-    if (first)
-        for (const candidate& c : candidates)
-            if (!initialHash.count(c.first)) {
-                const int numberOfIt = static_cast<int>(initialHash.size());
-                initialHash.emplace(c.first, numberOfIt);
-            }
-    for (const candidate& c : candidates) {
-        auto number = initialHash.find(c.first);
-        if (number != initialHash.end() && number->second > maxNumber) continue;
-        auto set = allRounds.find(c.second.first);
-        if (set != allRounds.end()) set->second.matchList(c.second.second, pairs, state.intervals);
-    }
+    sortAndNumberCandidates(candidates, first);
+    pairCandidates(candidates, maxNumber, allRounds, pairs, state.intervals);
     return result;
 }
 

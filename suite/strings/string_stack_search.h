@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <iostream>
+#include <unordered_map>
 #include <ostream>
 #include <stack>
 #include <utility>
@@ -22,30 +23,32 @@
 constexpr uint32_t STRING_PROGRESS_PERIOD = 5000000;
 
 // The shared loop. `policy` supplies what the searches choose:
-//   readSavings(state)            the memo's savings of the state at the top (stored into it);
-//   bound(state)                  the units it can still save at most;
-//   improve(state, best)          the improvement record of an expanded state;
-//   expand(state, stack, first)   the expansion, pushing its successors;
-//   done(state)                   the memo mark of a popped state.
-// Returns the best index; stops when the stack is empty, interruptFlag is set
-// or best reaches max(minAIrequired, 0).
+//   readSavings(state)              the memo's savings of the state at the top (stored into it);
+//   beforeBound(state, best)        what a search records before its bound test (most: nothing);
+//   admits(state, best, first)      whether the popped state is expanded (most: its index minus
+//                                   its bound below best);
+//   improve(state, best, first)     the improvement record of an admitted state;
+//   expand(state, stack, first)     the expansion, pushing its successors;
+//   done(state)                     the memo mark of a popped state.
+// `best` and `pops` carry over between calls (the binary search runs two
+// phases on one counter). Stops when the stack is empty, interruptFlag is
+// set or best reaches max(minAIrequired, 0); returns best.
 template <typename Policy>
-int stringStackLoop(std::stack<stringAssemblyState>& stack, Policy& policy) {
-    int best = INT_MAX;
+int stringStackLoop(std::stack<stringAssemblyState>& stack, Policy& policy, int best, unsigned long long& pops) {
     bool first = true;
-    unsigned long long pops = 0;
     const int target = minAIrequired >= 0 ? minAIrequired : 0;
     while (!stack.empty() && !interruptFlag) {
         pollInterrupt();
         stringAssemblyState cur = stack.top();
         policy.readSavings(cur);
-        const int bound = policy.bound(cur);
+        policy.beforeBound(cur, best);
+        const bool admitted = policy.admits(cur, best, first);
         stack.pop();
-        if (static_cast<long long>(totalBonds) - 1 - cur.savedBonds - bound < best) {
-            policy.improve(cur, best);
+        if (admitted) {
+            policy.improve(cur, best, first);
             policy.expand(cur, stack, first);
-            first = false;
         }
+        first = false;
         ++pops;
         policy.done(cur);
         dischargeOnPeriod(pops);
@@ -55,6 +58,53 @@ int stringStackLoop(std::stack<stringAssemblyState>& stack, Policy& policy) {
     }
     return best;
 }
+
+// A state's index minus `bound` lies below best.
+inline bool mayBeatBest(const stringAssemblyState& state, int bound, int best) {
+    return static_cast<long long>(totalBonds) - 1 - state.savedBonds - bound < best;
+}
+
+// The memo rule of the plain stack searches for a child reached with
+// `savings`: true when it is to be pushed (a new state, or one popped
+// before with less); a waiting state only has its value raised.
+bool admitToStringStack(stringAssemblyState& child, int savings);
+// The same on the pathway records: a new record, or a known one whose
+// |savings| is smaller (waiting or popped) rewritten in place; `parent`'s
+// record becomes its parent.
+bool admitRecordToStringStack(stringAssemblyState& parent, stringAssemblyState& child, int savings,
+                              stringPairMatching& pair);
+// The memo key of a record: the pathway ids in pathway mode, the plain ones
+// otherwise (the searches that keep records without a pathway file).
+std::vector<int> recordKey(stringAssemblyState& state);
+
+// Pushes the children of `pairs`: each made from `parent` by stringFragment,
+// with savings parent's + size - 1 and cap `cap`; pruned first against
+// `*pruneBelow` with the state bound unless it is null; admitted by the
+// record rule (`records`) or the plain rule.
+void pushStringChildren(stringAssemblyState& parent, std::vector<stringPairMatching>& pairs,
+                        std::vector<std::vector<interval>>& pieces, std::stack<stringAssemblyState>& stack, int cap,
+                        const int* pruneBelow, bool records);
+
+// The topological rounds both topological enumerations share: the sets of
+// each round filed by id, the accepted ones marked with stringSet::topo into
+// `level` (recording covered in the first round) and kept in `allRounds`;
+// then the pieces of the coverage. True when some occurrence was marked.
+bool topologicalRounds(stringAssemblyState& state, std::vector<fixedIntervalMap>& covered,
+                       std::vector<std::vector<interval>>& pieces, intervalLevel& level,
+                       std::unordered_map<int, stringSet>& allRounds);
+
+// A topological candidate: (interval, (id, occurrence index)).
+using stringCandidate = std::pair<interval, std::pair<int, int>>;
+// The entries of `level` not marked as a prefix or suffix of a longer repeat.
+std::vector<stringCandidate> candidatesOf(const intervalLevel& level);
+// Sorted with ppCompare; on the first expansion the root's candidates are
+// numbered in initialHash in that order.
+void sortAndNumberCandidates(std::vector<stringCandidate>& candidates, bool first);
+// The pairs of every candidate whose initialHash number (-1 when none) does
+// not exceed `limit`, from the sets of all rounds.
+void pairCandidates(const std::vector<stringCandidate>& candidates, int limit,
+                    std::unordered_map<int, stringSet>& allRounds, std::vector<stringPairMatching>& pairs,
+                    std::vector<interval>& intervals);
 
 // Per-line driver of string algorithm 1 without pathway.
 int bnbStringTopo(std::ostream& out);
