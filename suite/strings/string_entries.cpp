@@ -11,7 +11,10 @@
 #include "suite/core/entry_points.h"
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
+#include "suite/strings/binary_string_search.h"
 #include "suite/strings/recursive_string_search.h"
+#include "suite/strings/string_stack_search.h"
+#include "suite/strings/topological_string_search.h"
 #include "suite/strings/string_globals.h"
 
 namespace {
@@ -33,6 +36,12 @@ void printTimers() {
 
 int plainRecursive(std::ostream& out, std::string&) { return bnbStringRec(out); }
 
+// The per-line drivers of algorithms 1 to 3 under the loop's signature.
+int algorithm1Plain(std::ostream& out, std::string&) { return bnbStringTopo(out); }
+int algorithm1Recording(std::ostream& out, std::string& path) { return bnbStringPrint(out, path, true); }
+int algorithm2(std::ostream& out, std::string& path) { return bnbStringPrint2(out, path, true, printPathway); }
+int algorithm3Plain(std::ostream& out, std::string&) { return aknStringPlus(out); }
+
 // The line counter never overflows, however long the file.
 int nextFileNo() { return fileNo == INT_MAX ? fileNo : fileNo + 1; }
 
@@ -46,6 +55,7 @@ void runLineLoop(std::string& path, bool flag, const stringDriver& plain, const 
         std::cout << "No file found\n";
         return;
     }
+    inputFileName = path;
     const std::string resultName = path + "Out";
     std::ofstream out(resultName);
     // A result that cannot be written must not be lost in silence.
@@ -90,4 +100,16 @@ void intervalRecursive(std::string& path, bool flag) {
 
 void stringUnitTest(std::string& path, bool flag) {
     runLineLoop(path, flag, plainRecursive, bnbStringRecPrint, lineLoopRules{false, true, true, true});
+}
+
+void topologicalApproximation(std::string& path, bool flag) {
+    runLineLoop(path, flag, algorithm1Plain, algorithm1Recording, lineLoopRules{true, false, true, false});
+}
+
+void topologicalApproximationNew(std::string& path, bool flag) {
+    runLineLoop(path, flag, algorithm2, algorithm2, lineLoopRules{true, false, true, false});
+}
+
+void aknAlgorithm(std::string& path, bool flag) {
+    runLineLoop(path, flag, algorithm3Plain, aknStringPrint, lineLoopRules{});
 }

@@ -35,7 +35,7 @@ struct plainMemoLoop {
         best = std::min(best, totalBonds - 1 - s.savedBonds);
         minAIfound = best;
     }
-    void expand(stringAssemblyState& s, std::stack<stringAssemblyState>& stack, bool first) {
+    void expand(stringAssemblyState& s, std::stack<stringAssemblyState>& stack, bool first, int&) {
         stringAssemblyTopoClear(s, stack, flag, first);
     }
     void done(stringAssemblyState&) {

@@ -28,7 +28,7 @@ constexpr uint32_t STRING_PROGRESS_PERIOD = 5000000;
 //   admits(state, best, first)      whether the popped state is expanded (most: its index minus
 //                                   its bound below best);
 //   improve(state, best, first)     the improvement record of an admitted state;
-//   expand(state, stack, first)     the expansion, pushing its successors;
+//   expand(state, stack, first, best)  the expansion, pushing its successors (best: the loop's);
 //   done(state)                     the memo mark of a popped state.
 // `best` and `pops` carry over between calls (the binary search runs two
 // phases on one counter). Stops when the stack is empty, interruptFlag is
@@ -46,7 +46,7 @@ int stringStackLoop(std::stack<stringAssemblyState>& stack, Policy& policy, int 
         stack.pop();
         if (admitted) {
             policy.improve(cur, best, first);
-            policy.expand(cur, stack, first);
+            policy.expand(cur, stack, first, best);
         }
         first = false;
         ++pops;

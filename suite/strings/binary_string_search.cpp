@@ -1,0 +1,239 @@
+// The binary-string search; the plain and recording forms share their
+// bodies and the stack loop of every string search.
+#include "suite/strings/binary_string_search.h"
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+
+#include "suite/core/globals.h"
+#include "suite/core/search_state.h"
+#include "suite/strings/binary_tables.h"
+#include "suite/strings/string_bounds.h"
+#include "suite/strings/string_globals.h"
+#include "suite/strings/string_pathway_writer.h"
+#include "suite/strings/string_stack_search.h"
+#include "suite/strings/string_state.h"
+#include "suite/strings/topological_string_search.h"
+
+namespace {
+
+int ownIndex(const stringAssemblyState& s) { return totalBonds - 1 - s.savedBonds; }
+
+// Phase 1 of both forms: the estimate with the block reuse of the tables is
+// recorded before the bound; the first pop is always expanded.
+struct estimateLoop {
+    bool flag = false;
+    bool records = false;
+    std::vector<int> key;
+    bool haveBest = false;  // the recording form keeps the state that set the incumbent
+    stringAssemblyState bestState;
+    int bestOwn = INT_MAX;
+
+    void readSavings(stringAssemblyState& s) {
+        if (records) {
+            s.savedBonds = s.path ? s.path->savings : 0;
+            return;
+        }
+        key = s.hashf2();
+        s.savedBonds = lightAssemblyMap[key];
+    }
+    void beforeBound(stringAssemblyState& s, int& best) {
+        const int estimate = ownIndex(s) - calcAkn(s.intervals);
+        if (estimate >= best) return;
+        best = estimate;
+        minAIfound = estimate;
+        minAssemblyPath = s.path;
+        if (!suppressUpdate)
+            std::cout << "time: " << (std::clock() - startTime) << " min AI found so far: " << estimate << "\n";
+        if (records) {
+            bestState = s;
+            haveBest = true;
+            bestOwn = ownIndex(s);
+        }
+    }
+    bool admits(stringAssemblyState& s, int best, bool first) { return first || mayBeatBest(s, newStringBnb3(s), best); }
+    void improve(stringAssemblyState&, int& best, bool) { minAIfound = best; }
+    void expand(stringAssemblyState& s, std::stack<stringAssemblyState>& stack, bool first, int& best) {
+        if (records)
+            truncatedStringAssemblyPrint(s, stack, flag, first, best);
+        else
+            truncatedStringAssemblyPlus(s, stack, flag, first, best);
+    }
+    void done(stringAssemblyState& s) {
+        if (records) {
+            if (s.path) s.path->savings = -s.path->savings;
+            return;
+        }
+        int& value = lightAssemblyMap[key];
+        value = -value;
+    }
+};
+
+// Phase 2 of the recording form: from the best state, duplicates of length
+// 2 and 3 only, pruned against the best own index; it moves only
+// minAssemblyPath, from which the pathway file is written.
+struct concreteAssemblyLoop {
+    bool flag = false;
+    int bestOwn = INT_MAX;
+    void readSavings(stringAssemblyState& s) { s.savedBonds = s.path ? s.path->savings : 0; }
+    void beforeBound(stringAssemblyState&, int) {}
+    bool admits(stringAssemblyState& s, int, bool) { return mayBeatBest(s, newStringBnb3(s), bestOwn); }
+    void improve(stringAssemblyState& s, int&, bool first) {
+        const int own = ownIndex(s);
+        if (own >= bestOwn && !first) return;
+        bestOwn = own;
+        minAssemblyPath = s.path;
+    }
+    void expand(stringAssemblyState& s, std::stack<stringAssemblyState>& stack, bool, int&) {
+        aknPrint(s, stack, flag, bestOwn);
+    }
+    void done(stringAssemblyState& s) {
+        if (s.path) s.path->savings = -s.path->savings;
+    }
+};
+
+// A line the tables cannot hold: reported, "?" as its result.
+bool refusedAsNotBinary(std::ostream& out) {
+    if (isBinaryString(originalString)) return false;
+    std::cerr << programName << ": " << inputFileName << ": line " << fileNo + 1
+              << ": not a binary string (only 0 and 1 are read); its index is ?\n";
+    out << "?\n";
+    return true;
+}
+
+template <bool Print>
+int binaryLine(std::ostream& out, std::string* path) {
+    if (Print) {
+        stringPathwayFileName = *path;
+        clearPathMap();
+        pairHashPrint.clear();
+        stringKeyPrint.clear();
+    } else {
+        pairHash.clear();
+        stringKey.clear();
+        lightAssemblyMap.clear();
+    }
+    const int fallback = static_cast<int>(originalString.size()) - 1;
+    minAIfound = fallback;
+    if (refusedAsNotBinary(out)) return fallback;
+    fillAknTable();
+    totalBonds = static_cast<int>(originalString.size()) - (atomSplit ? 0 : 1);
+    stringAssemblyState root;
+    root.intervals = reflect ? preprocessStringRev(originalString) : preprocessString(originalString);
+    if (root.intervals.empty()) {
+        out << fallback << "\n";
+        return fallback;
+    }
+    std::stack<stringAssemblyState> stack;
+    if (Print) {
+        auto* record = new assemblyPath;
+        record->key = root.hashf2Print();
+        pathAssemblyMap.insert(apWrapper{record});
+        root.path = record;
+    } else {
+        lightAssemblyMap[root.hashf2()] = 0;
+    }
+    stack.push(root);
+    const int best = Print ? aknStringLoopPrint(false, stack) : aknStringLoopPlus(false, stack);
+    out << best << "\n";
+    if (Print) recoverStringPathway(*path);
+    return best;
+}
+
+template <bool Print, typename Enumerate>
+bool truncatedExpansion(stringAssemblyState& state, std::stack<stringAssemblyState>& stack, int& best,
+                        Enumerate enumerate) {
+    std::vector<stringPairMatching> pairs;
+    std::vector<fixedIntervalMap> covered;
+    std::vector<std::vector<interval>> pieces;
+    enumerate(pairs, covered, pieces);
+    pushStringChildren(state, pairs, pieces, stack, INT_MAX, &best, Print);
+    return !pairs.empty();
+}
+
+template <bool Print>
+bool truncatedAssembly(stringAssemblyState& state, std::stack<stringAssemblyState>& stack, bool first, int& best) {
+    return truncatedExpansion<Print>(state, stack, best, [&](auto& pairs, auto& covered, auto& pieces) {
+        if (!first) return truncatedStringEnum(state, pairs, covered, pieces);
+        // For its effects only: the occurrence lists the bound reads, and
+        // the ids in its order.
+        std::vector<stringPairMatching> scratchPairs;
+        std::vector<fixedIntervalMap> scratchCovered;
+        std::vector<std::vector<interval>> scratchPieces;
+        initialStringEnum(state, scratchPairs, scratchCovered, scratchPieces);
+        return truncatedStringEnumInitial(state, pairs, covered, pieces);
+    });
+}
+
+}  // namespace
+
+int aknStringPlus(std::ostream& out) { return binaryLine<false>(out, nullptr); }
+
+int aknStringPrint(std::ostream& out, std::string& path) { return binaryLine<true>(out, &path); }
+
+int aknStringLoopPlus(bool flag, std::stack<stringAssemblyState>& stack) {
+    estimateLoop phase1;
+    phase1.flag = flag;
+    unsigned long long pops = 0;
+    return stringStackLoop(stack, phase1, INT_MAX, pops);
+}
+
+int aknStringLoopPrint(bool flag, std::stack<stringAssemblyState>& stack) {
+    estimateLoop phase1;
+    phase1.flag = flag;
+    phase1.records = true;
+    unsigned long long pops = 0;
+    const int best = stringStackLoop(stack, phase1, INT_MAX, pops);
+    if (!phase1.haveBest) return best;
+    // The best state was marked handled in phase 1; its record turns
+    // positive again as it is pushed.
+    std::stack<stringAssemblyState> restart;
+    if (phase1.bestState.path) phase1.bestState.path->savings = -phase1.bestState.path->savings;
+    restart.push(phase1.bestState);
+    concreteAssemblyLoop phase2;
+    phase2.flag = flag;
+    phase2.bestOwn = phase1.bestOwn;
+    stringStackLoop(restart, phase2, best, pops);
+    return best;
+}
+
+bool truncatedStringAssemblyPlus(stringAssemblyState& state, std::stack<stringAssemblyState>& stack, bool, bool first,
+                                 int& best) {
+    return truncatedAssembly<false>(state, stack, first, best);
+}
+
+bool truncatedStringAssemblyPrint(stringAssemblyState& state, std::stack<stringAssemblyState>& stack, bool, bool first,
+                                  int& best) {
+    return truncatedAssembly<true>(state, stack, first, best);
+}
+
+bool aknPrint(stringAssemblyState& state, std::stack<stringAssemblyState>& stack, bool, int& best) {
+    return truncatedExpansion<true>(state, stack, best, [&](auto& pairs, auto& covered, auto& pieces) {
+        return stringEnum_L2(state, pairs, covered, pieces);
+    });
+}
+
+bool truncatedStringEnum(stringAssemblyState& state, std::vector<stringPairMatching>& pairs,
+                         std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces) {
+    plainEnumRules rules;
+    rules.truncateLength2 = true;
+    return plainStringEnum(state, pairs, covered, pieces, rules);
+}
+
+bool truncatedStringEnumInitial(stringAssemblyState& state, std::vector<stringPairMatching>& pairs,
+                                std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces) {
+    plainEnumRules rules;
+    rules.truncateLength2 = true;
+    rules.noCap = true;
+    return plainStringEnum(state, pairs, covered, pieces, rules);
+}
+
+bool stringEnum_L2(stringAssemblyState& state, std::vector<stringPairMatching>& pairs,
+                   std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces) {
+    plainEnumRules rules;
+    rules.capFromPrintTable = true;
+    rules.lastLevel = 2;
+    return plainStringEnum(state, pairs, covered, pieces, rules);
+}
