@@ -61,4 +61,20 @@ if [ -x "$suite" ] && [ -f "$strings" ]; then
   printf '%-42s strings: %d index sum: %d total time: %d\n' "veltrix-suite strings" \
     "$(echo "$with" | wc -l)" "$(echo "$with" | awk '{s += $1} END {print s + 0}')" "$ticks"
   printf '%-42s user seconds: %s same indices: %s\n' "veltrix-suite strings -pathway=0" "$seconds" "$same"
+  # The approximations beside the exact indices of the same lines; the
+  # binary search runs on the lines over {a, b} written in 0 and 1.
+  grep -x '[ab]*' "$scratch/strings.txt" | tr ab 01 > "$scratch/binary.txt"
+  (cd "$scratch" && "$suite" binary.txt -pathway=0 > /dev/null)
+  exactBinary=$(cat "$scratch/binary.txtOut")
+  indices() { awk -F' has assembly index: ' 'NF == 2 {print $2; next} /^-?[0-9?]+$/ {print}' "$1"; }
+  for algo in 1 2 3; do
+    file=strings.txt exact=$without
+    if [ "$algo" = 3 ]; then file=binary.txt exact=$exactBinary; fi
+    for mode in "" " -pathway=0"; do
+      seconds=$( { time (cd "$scratch" && "$suite" $file -algoType=$algo$mode > /dev/null 2>&1); } 2>&1 )
+      summary=$(paste -d' ' <(echo "$exact") <(indices "$scratch/${file}Out") |
+        awk '$2 != "?" {n++; if ($2 == $1) e++; d = $2 - $1; if (d > x) x = d} END {printf "lines: %d exact: %d largest excess: %d", n, e, x}')
+      printf '%-42s %s user seconds: %s\n' "veltrix-suite strings -algoType=$algo$mode" "$summary" "$seconds"
+    done
+  done
 fi

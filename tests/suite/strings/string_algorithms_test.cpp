@@ -1,0 +1,138 @@
+// String algorithms 1 to 3: the built program on strings worked by hand, the
+// approximations' range over every short string, and the interrupt.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "suite/strings/binary_string_search.h"
+#include "suite/strings/recursive_string_search.h"
+#include "suite/strings/string_stack_search.h"
+#include "suite/strings/topological_string_search.h"
+#include "tests/suite/strings/string_test_support.h"
+
+using namespace stringtest;
+
+namespace {
+
+std::string resultOf(const scratchFolder& dir, const std::string& name) { return readFile(dir.file(name + "Out")); }
+
+TEST(StringAlgorithm1, ClearingAndPathwayFiles) {
+    scratchFolder dir;
+    std::ofstream(dir.file("in.txt")) << "abcXabcY\nab\nabcabc\n";
+    ASSERT_EQ(runSuite(dir, "in.txt -algoType=1 -pathway=0").status, 0);
+    EXPECT_EQ(resultOf(dir, "in.txt"), "5\n1\n3\n");
+    ASSERT_EQ(runSuite(dir, "in.txt -algoType=1").status, 0);
+    EXPECT_TRUE(fileExists(dir.file("in.txt_0_Pathway")));
+    EXPECT_FALSE(fileExists(dir.file("in.txt_1_Pathway")));  // ab has no interval
+    EXPECT_TRUE(fileExists(dir.file("in.txt_2_Pathway")));
+}
+
+TEST(StringAlgorithm2, OneStepPairingTheTwoCopies) {
+    scratchFolder dir;
+    std::ofstream(dir.file("in.txt")) << "abcabc\n";
+    runResult r = runSuite(dir, "in.txt -algoType=2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(withoutTicks(resultOf(dir, "in.txt")), "abcabc has assembly index: 3\ntime to completion: T\n");
+    const std::string pathway = readFile(dir.file("in.txt_0_Pathway"));
+    const bool keptFirst = pathway.find("{\"Left\": [0, 3],\"Right\": [3, 3]}\n]") != std::string::npos;
+    const bool keptSecond = pathway.find("{\"Left\": [3, 3],\"Right\": [0, 3]}\n]") != std::string::npos;
+    EXPECT_TRUE(keptFirst || keptSecond) << pathway;
+    // A progress line for the root and for the improvement.
+    EXPECT_NE(r.out.find(" min AI found so far: 5\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" min AI found so far: 3\n"), std::string::npos) << r.out;
+
+    scratchFolder plain;
+    std::ofstream(plain.file("in.txt")) << "abcabc\n";
+    ASSERT_EQ(runSuite(plain, "in.txt -algoType=2 -pathway=0").status, 0);
+    EXPECT_EQ(resultOf(plain, "in.txt"), "3\n");
+    EXPECT_FALSE(fileExists(plain.file("in.txt_0_Pathway")));
+}
+
+// Lines that are not binary get "?" and a message naming their line; the
+// file goes on.
+TEST(StringAlgorithm3, BinaryLinesAndTheOthers) {
+    scratchFolder dir;
+    std::ofstream(dir.file("in.txt")) << "0101\n0000\n000\n01\n0120\n01\r\n";
+    for (const char* pathway : {" -pathway=0", ""}) {
+        const runResult r = runSuite(dir, std::string("in.txt -algoType=3") + pathway);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err,
+                  "veltrix-suite: in.txt: line 5: not a binary string (only 0 and 1 are read); its index is ?\n"
+                  "veltrix-suite: in.txt: line 6: not a binary string (only 0 and 1 are read); its index is ?\n");
+    }
+    ASSERT_EQ(runSuite(dir, "in.txt -algoType=3 -pathway=0").status, 0);
+    EXPECT_EQ(resultOf(dir, "in.txt"), "2\n2\n2\n1\n?\n?\n");
+    ASSERT_EQ(runSuite(dir, "in.txt -algoType=3").status, 0);
+    EXPECT_TRUE(fileExists(dir.file("in.txt_0_Pathway")));
+    EXPECT_FALSE(fileExists(dir.file("in.txt_3_Pathway")));  // 01 has no interval
+    EXPECT_FALSE(fileExists(dir.file("in.txt_4_Pathway")));  // not binary
+}
+
+int indexFrom(const std::function<int(std::ostream&)>& driver) {
+    std::ostringstream out;
+    const int index = driver(out);
+    EXPECT_EQ(out.str(), std::to_string(index) + "\n");
+    return index;
+}
+
+// Every string over {a, b} up to length 10 (read as 0 and 1 for the binary
+// search): each approximation, with and without its pathway, lies between
+// the exact index and length - 1.
+TEST(StringApproximations, NeverBelowTheExactIndex) {
+    stringModeGuard restore;
+    scratchFolder dir;
+    restoreOnExit folder(pathwayFolder);
+    pathwayFolder = dir.path;
+    std::string path = "sweep";
+    std::vector<std::string> strings{""};
+    for (size_t length = 1; length <= 10; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& s : strings)
+            if (s.size() == length - 1)
+                for (char c : {'a', 'b'}) longer.push_back(s + c);
+        for (const std::string& s : longer) {
+            useString(s);
+            const int exact = indexFrom([](std::ostream& out) { return bnbStringRec(out); });
+            const int worst = static_cast<int>(s.size()) - 1;
+            std::string binary = s;
+            for (char& c : binary) c = c == 'a' ? '0' : '1';
+            const struct {
+                const char* name;
+                bool pathway;
+                std::string text;
+                std::function<int(std::ostream&)> run;
+            } runs[] = {
+                {"algorithm 1", false, s, [](std::ostream& out) { return bnbStringTopo(out); }},
+                {"algorithm 1 pathway", true, s, [&](std::ostream& out) { return bnbStringPrint(out, path, true); }},
+                {"algorithm 2", false, s, [&](std::ostream& out) { return bnbStringPrint2(out, path, true, false); }},
+                {"algorithm 2 pathway", true, s, [&](std::ostream& out) { return bnbStringPrint2(out, path, true, true); }},
+                {"algorithm 3", false, binary, [](std::ostream& out) { return aknStringPlus(out); }},
+                {"algorithm 3 pathway", true, binary, [&](std::ostream& out) { return aknStringPrint(out, path); }},
+            };
+            for (const auto& run : runs) {
+                useString(run.text, run.pathway);
+                const int index = indexFrom(run.run);
+                ASSERT_GE(index, exact) << run.name << " on " << s;
+                ASSERT_LE(index, worst) << run.name << " on " << s;
+            }
+        }
+        strings.insert(strings.end(), longer.begin(), longer.end());
+    }
+}
+
+// A long binary line stopped after half a second: the interrupt line,
+// status 2, and the pathway file named after the input path.
+TEST(StringAlgorithm3, InterruptNamesThePathwayAfterTheInput) {
+    scratchFolder dir;
+    dir.copyIn(testData("suite/strings/long_binary_line.txt"), "long.txt");
+    int lowest = 0;
+    const runResult r = interruptAfter(VELTRIX_SUITE_BINARY, dir, "long.txt -algoType=3", "0.5", lowest);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_GE(lowest, 0) << r.out;
+    EXPECT_LE(lowest, 59);
+    EXPECT_TRUE(fileExists(dir.file("long.txt_0_Pathway")));
+}
+
+}  // namespace
