@@ -10,6 +10,7 @@
 #include "suite/core/globals.h"
 #include "suite/core/search_state.h"
 #include "suite/strings/binary_tables.h"
+#include "suite/strings/recursive_string_search.h"
 #include "suite/strings/string_bounds.h"
 #include "suite/strings/string_globals.h"
 #include "suite/strings/string_pathway_writer.h"
@@ -115,17 +116,12 @@ int binaryLine(std::ostream& out, std::string* path) {
         stringKey.clear();
         lightAssemblyMap.clear();
     }
-    const int fallback = static_cast<int>(originalString.size()) - 1;
-    minAIfound = fallback;
-    if (refusedAsNotBinary(out)) return fallback;
+    minAIfound = static_cast<int>(originalString.size()) - 1;
+    if (refusedAsNotBinary(out)) return minAIfound;
     fillAknTable();
-    totalBonds = static_cast<int>(originalString.size()) - (atomSplit ? 0 : 1);
     stringAssemblyState root;
-    root.intervals = reflect ? preprocessStringRev(originalString) : preprocessString(originalString);
-    if (root.intervals.empty()) {
-        out << fallback << "\n";
-        return fallback;
-    }
+    int fallback = 0;
+    if (!startLine(root, fallback, out)) return fallback;
     std::stack<stringAssemblyState> stack;
     if (Print) {
         auto* record = new assemblyPath;

@@ -91,8 +91,8 @@ void searchLevel(stringAssemblyState& state, int& best, bool rolling) {
     }
 }
 
-// The set-up both drivers share: the root and its units; false (the index
-// written) when the string has no interval to search.
+}  // namespace
+
 bool startLine(stringAssemblyState& root, int& best, std::ostream& out) {
     totalBonds = stringUnits();
     root.intervals = reflect ? preprocessStringRev(originalString) : preprocessString(originalString);
@@ -103,8 +103,6 @@ bool startLine(stringAssemblyState& root, int& best, std::ostream& out) {
     out << best << "\n";
     return false;
 }
-
-}  // namespace
 
 int bnbStringRec(std::ostream& out) {
     pairHash.clear();

@@ -13,6 +13,11 @@
 
 #include "suite/strings/string_types.h"
 
+// The start every per-line driver shares: totalBonds, the root's intervals,
+// `best` (and minAIfound) at the string's length - 1. False, with that index
+// written to `out`, when the string has no interval to search.
+bool startLine(stringAssemblyState& root, int& best, std::ostream& out);
+
 // Per-line drivers: search originalString and write the index and "\n"; the
 // recording twin also writes the string pathway file for `path`.
 int bnbStringRec(std::ostream& out);

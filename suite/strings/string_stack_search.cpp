@@ -55,15 +55,9 @@ int bnbStringTopo(std::ostream& out) {
     pairHash.clear();
     stringKey.clear();
     lightAssemblyMap.clear();
-    totalBonds = static_cast<int>(originalString.size()) - (atomSplit ? 0 : 1);
     stringAssemblyState root;
-    root.intervals = reflect ? preprocessStringRev(originalString) : preprocessString(originalString);
-    const int fallback = static_cast<int>(originalString.size()) - 1;
-    minAIfound = fallback;
-    if (root.intervals.empty()) {
-        out << fallback << "\n";
-        return fallback;
-    }
+    int fallback = 0;
+    if (!startLine(root, fallback, out)) return fallback;
     lightAssemblyMap[root.hashf2()] = 0;
     std::stack<stringAssemblyState> stack;
     stack.push(root);

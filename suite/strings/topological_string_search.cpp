@@ -57,15 +57,9 @@ int recordSearchLine(std::ostream& out, std::string& path, bool writePathway, Lo
     clearPathMap();
     pairHashPrint.clear();
     stringKeyPrint.clear();
-    totalBonds = static_cast<int>(originalString.size()) - (atomSplit ? 0 : 1);
     stringAssemblyState root;
-    root.intervals = reflect ? preprocessStringRev(originalString) : preprocessString(originalString);
-    const int fallback = static_cast<int>(originalString.size()) - 1;
-    minAIfound = fallback;
-    if (root.intervals.empty()) {
-        out << fallback << "\n";
-        return fallback;
-    }
+    int fallback = 0;
+    if (!startLine(root, fallback, out)) return fallback;
     auto* record = new assemblyPath;
     record->key = recordKey(root);
     pathAssemblyMap.insert(apWrapper{record});

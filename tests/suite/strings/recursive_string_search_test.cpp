@@ -49,11 +49,8 @@ int bruteForceIndex(const std::string& t) {
 
 int searchIndex(const std::string& t, bool pathway) {
     useString(t, pathway);
-    std::ostringstream out;
     std::string path = "brute";
-    const int index = pathway ? bnbStringRecPrint(out, path) : bnbStringRec(out);
-    EXPECT_EQ(out.str(), std::to_string(index) + "\n");
-    return index;
+    return indexWritten([&](std::ostream& out) { return pathway ? bnbStringRecPrint(out, path) : bnbStringRec(out); });
 }
 
 // Every string over {a, b} up to length 10 and over {a, b, c} up to 7.

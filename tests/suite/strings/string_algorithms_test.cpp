@@ -70,13 +70,6 @@ TEST(StringAlgorithm3, BinaryLinesAndTheOthers) {
     EXPECT_FALSE(fileExists(dir.file("in.txt_4_Pathway")));  // not binary
 }
 
-int indexFrom(const std::function<int(std::ostream&)>& driver) {
-    std::ostringstream out;
-    const int index = driver(out);
-    EXPECT_EQ(out.str(), std::to_string(index) + "\n");
-    return index;
-}
-
 // Every string over {a, b} up to length 10 (read as 0 and 1 for the binary
 // search): each approximation, with and without its pathway, lies between
 // the exact index and length - 1.
@@ -94,7 +87,7 @@ TEST(StringApproximations, NeverBelowTheExactIndex) {
                 for (char c : {'a', 'b'}) longer.push_back(s + c);
         for (const std::string& s : longer) {
             useString(s);
-            const int exact = indexFrom([](std::ostream& out) { return bnbStringRec(out); });
+            const int exact = indexWritten([](std::ostream& out) { return bnbStringRec(out); });
             const int worst = static_cast<int>(s.size()) - 1;
             std::string binary = s;
             for (char& c : binary) c = c == 'a' ? '0' : '1';
@@ -113,7 +106,7 @@ TEST(StringApproximations, NeverBelowTheExactIndex) {
             };
             for (const auto& run : runs) {
                 useString(run.text, run.pathway);
-                const int index = indexFrom(run.run);
+                const int index = indexWritten(run.run);
                 ASSERT_GE(index, exact) << run.name << " on " << s;
                 ASSERT_LE(index, worst) << run.name << " on " << s;
             }

@@ -13,10 +13,7 @@ namespace {
 int topoIndex(const std::string& text) {
     useString(text);
     lightAssemblyMap.clear();
-    std::ostringstream out;
-    const int index = bnbStringTopo(out);
-    EXPECT_EQ(out.str(), std::to_string(index) + "\n");
-    return index;
+    return indexWritten([](std::ostream& out) { return bnbStringTopo(out); });
 }
 
 // The maximal repeats of abcXabcY do not overlap and come in a pair: the root

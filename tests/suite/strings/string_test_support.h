@@ -2,6 +2,8 @@
 // with empty substring tables, and the mode put back when a test ends.
 #pragma once
 
+#include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +33,15 @@ inline stringAssemblyState stateOf(std::vector<interval> intervals) {
     stringAssemblyState s;
     s.intervals = std::move(intervals);
     return s;
+}
+
+// The index a per-line driver returns, after checking that it wrote it as
+// its result line.
+inline int indexWritten(const std::function<int(std::ostream&)>& driver) {
+    std::ostringstream out;
+    const int index = driver(out);
+    EXPECT_EQ(out.str(), std::to_string(index) + "\n");
+    return index;
 }
 
 // The string mode's settings a test changes, put back when it ends.
