@@ -164,6 +164,18 @@ bool admitChild(lightAssemblyState& child) {
     return true;
 }
 
+bool admitChildToStack(lightAssemblyState& child) {
+    const std::vector<int> key = child.hashf2();
+    auto known = lightAssemblyMap.find(key);
+    if (known == lightAssemblyMap.end() || (known->second < 0 && -known->second < child.savings)) {
+        child.ix = assemblyIx = nextCount(assemblyIx);
+        lightAssemblyMap[key] = child.savings;
+        return true;
+    }
+    if (known->second >= 0 && known->second < child.savings) known->second = child.savings;
+    return false;
+}
+
 namespace {
 uint32_t positionInClass(const edgeMask& mask) {
     auto it = lightMaskHashPrint.find(mask);

@@ -87,4 +87,10 @@ bool mayImprove(const lightAssemblyState& child, int bound, int best);
 // keeps assemblyPath records in pathAssemblyMap and points child.path at the
 // record of the best route into the child.
 bool admitChild(lightAssemblyState& child);
+// The push rule of the graph stack searches, on the signed memo (a value of 0
+// or more: the state waits on the stack; negative: it was popped): true when
+// the child is to be pushed (a new state, or a popped one reached with more
+// savings); a waiting state reached with more savings only has its value
+// raised.
+bool admitChildToStack(lightAssemblyState& child);
 bool admitChildPrint(lightAssemblyState& parent, lightAssemblyState& child, const lightPairMatching& pair);

@@ -17,26 +17,44 @@
 #include "suite/core/recursive_search.h"
 #include "suite/core/search_limits.h"
 #include "suite/core/search_state.h"
+#include "suite/core/stack_loop.h"
 #include "suite/graph/sorted_dag.h"
 
 namespace {
 
 const char* const ENUM_LIMIT_NOTICE = "Subgraph enumeration limit reached\n";
 
-// The signed memo rule for a child that passed its bound: true when it is to
-// be pushed (a new class, or a popped one reached with more savings); a
-// waiting class reached with more savings only has its value raised.
-bool admitToStack(lightAssemblyState& child) {
-    const std::vector<int> key = child.hashf2();
-    auto known = lightAssemblyMap.find(key);
-    if (known == lightAssemblyMap.end() || (known->second < 0 && -known->second < child.savings)) {
-        child.ix = assemblyIx = nextCount(assemblyIx);
-        lightAssemblyMap[key] = child.savings;
-        return true;
+// The loop of the stack branch and bound: a time test before each top, the
+// plain bound, the improvement line, and an end at once when the first
+// expansion reports the enumeration limit.
+struct stackBranchAndBound : stackLoopDefaults<lightAssemblyState> {
+    bool skipRest = false;
+    bool* ok = nullptr;
+    bool limitReached = false;
+    std::vector<int> key;
+
+    // A time-out still lets this iteration run to its end.
+    void beforeTop() { timeLimitReached(); }
+    void readSavings(lightAssemblyState& s) {
+        key = s.hashf2();
+        // The class's best savings, which may have risen while it waited.
+        s.savings = lightAssemblyMap[key];
     }
-    if (known->second >= 0 && known->second < child.savings) known->second = child.savings;
-    return false;
-}
+    bool admits(lightAssemblyState& s, int best, bool) { return mayImprove(s, s.maxDupBonds(), best); }
+    void improve(lightAssemblyState& s, int& best, bool) { recordImprovement(s, best); }
+    void expand(lightAssemblyState& s, std::stack<lightAssemblyState>& stack, bool first, int& best) {
+        selfTerminatingAssembly(s, stack, skipRest, first, best, *ok);
+        limitReached = first && !*ok;
+    }
+    bool abandons() {
+        if (limitReached) std::cout << ENUM_LIMIT_NOTICE;
+        return limitReached;
+    }
+    void done(lightAssemblyState&) {
+        int& memo = lightAssemblyMap[key];
+        memo = -memo;
+    }
+};
 
 }  // namespace
 
@@ -61,38 +79,11 @@ void bnbLight(molGraph& input, std::ostream& out) {
 }
 
 int selfTerminatingLoop(bool skipRest, std::stack<lightAssemblyState>& stack, bool& ok) {
-    int best = NO_INDEX_YET;
-    int pops = 0;
-    bool firstExpansion = true;
-    const int target = std::max(minAIrequired, 0);
-    while (!stack.empty() && !interruptFlag) {
-        // A time-out still lets this iteration run to its end.
-        timeLimitReached();
-        lightAssemblyState state = stack.top();
-        const std::vector<int> key = state.hashf2();
-        // The class's best savings, which may have risen while it waited.
-        state.savings = lightAssemblyMap[key];
-        const int bound = state.maxDupBonds();
-        stack.pop();
-        if (mayImprove(state, bound, best)) {
-            recordImprovement(state, best);
-            selfTerminatingAssembly(state, stack, skipRest, firstExpansion, best, ok);
-            if (firstExpansion) {
-                if (!ok) {
-                    std::cout << ENUM_LIMIT_NOTICE;
-                    return best;
-                }
-                firstExpansion = false;
-            }
-        }
-        pops = nextCount(pops);
-        int& memo = lightAssemblyMap[key];
-        memo = -memo;
-        dischargeOnPeriod(pops);
-        if (pops % STACK_PROGRESS_PERIOD == 0) std::cout << "Min AI found so far: " << best << "\n";
-        if (best == target) return best;
-    }
-    return best;
+    stackBranchAndBound policy;
+    policy.skipRest = skipRest;
+    policy.ok = &ok;
+    unsigned long long pops = 0;
+    return stackLoop(stack, policy, NO_INDEX_YET, pops);
 }
 
 bool selfTerminatingAssembly(lightAssemblyState& state, std::stack<lightAssemblyState>& stack, bool skipRest,
@@ -110,7 +101,7 @@ bool selfTerminatingAssembly(lightAssemblyState& state, std::stack<lightAssembly
         lightFragment(state, pair, child, skipRest);
         child.savings = state.savings + pair.size - 1;
         if (!mayImprove(child, child.maxDupBonds(), best)) continue;
-        if (admitToStack(child)) stack.push(child);
+        if (admitChildToStack(child)) stack.push(child);
     }
     return ok;
 }

@@ -12,9 +12,6 @@
 #include "calculator/shared/molecule_graph.h"
 #include "suite/core/core_types.h"
 
-// Popped states between two "Min AI found so far: " lines.
-constexpr int STACK_PROGRESS_PERIOD = 5000000;
-
 // Entry of graph algorithm 2: reads name + ".mol" (no graph-file fallback)
 // and writes the result file name + "Out".
 void ordinal(std::string& name);

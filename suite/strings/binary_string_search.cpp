@@ -24,7 +24,7 @@ int ownIndex(const stringAssemblyState& s) { return totalBonds - 1 - s.savedBond
 
 // Phase 1 of both forms: the estimate with the block reuse of the tables is
 // recorded before the bound; the first pop is always expanded.
-struct estimateLoop {
+struct estimateLoop : stackLoopDefaults<stringAssemblyState> {
     bool flag = false;
     bool records = false;
     std::vector<int> key;
@@ -75,11 +75,10 @@ struct estimateLoop {
 // Phase 2 of the recording form: from the best state, duplicates of length
 // 2 and 3 only, pruned against the best own index; it moves only
 // minAssemblyPath, from which the pathway file is written.
-struct concreteAssemblyLoop {
+struct concreteAssemblyLoop : stackLoopDefaults<stringAssemblyState> {
     bool flag = false;
     int bestOwn = INT_MAX;
     void readSavings(stringAssemblyState& s) { s.savedBonds = s.path ? s.path->savings : 0; }
-    void beforeBound(stringAssemblyState&, int) {}
     bool admits(stringAssemblyState& s, int, bool) { return mayBeatBest(s, newStringBnb3(s), bestOwn); }
     void improve(stringAssemblyState& s, int&, bool first) {
         const int own = ownIndex(s);

@@ -21,14 +21,13 @@
 namespace {
 
 // The plain memo with signed values: waiting (>= 0) or popped (< 0).
-struct plainMemoLoop {
+struct plainMemoLoop : stackLoopDefaults<stringAssemblyState> {
     bool flag = false;
     std::vector<int> key;
     void readSavings(stringAssemblyState& s) {
         key = s.hashf2();
         s.savedBonds = lightAssemblyMap[key];
     }
-    void beforeBound(stringAssemblyState&, int) {}
     bool admits(stringAssemblyState& s, int best, bool) { return mayBeatBest(s, s.maxDupBonds(), best); }
     // At every expansion, whether or not best changed.
     void improve(stringAssemblyState& s, int& best, bool) {

@@ -17,46 +17,13 @@
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
 #include "suite/core/recursive_search.h"
+#include "suite/core/stack_loop.h"
 #include "suite/strings/string_types.h"
 
-// Pops between two "Min AI found so far: " lines.
-constexpr uint32_t STRING_PROGRESS_PERIOD = 5000000;
-
-// The shared loop. `policy` supplies what the searches choose:
-//   readSavings(state)              the memo's savings of the state at the top (stored into it);
-//   beforeBound(state, best)        what a search records before its bound test (most: nothing);
-//   admits(state, best, first)      whether the popped state is expanded (most: its index minus
-//                                   its bound below best);
-//   improve(state, best, first)     the improvement record of an admitted state;
-//   expand(state, stack, first, best)  the expansion, pushing its successors (best: the loop's);
-//   done(state)                     the memo mark of a popped state.
-// `best` and `pops` carry over between calls (the binary search runs two
-// phases on one counter). Stops when the stack is empty, interruptFlag is
-// set or best reaches max(minAIrequired, 0); returns best.
+// The string searches run the suite's one stack loop.
 template <typename Policy>
 int stringStackLoop(std::stack<stringAssemblyState>& stack, Policy& policy, int best, unsigned long long& pops) {
-    bool first = true;
-    const int target = minAIrequired >= 0 ? minAIrequired : 0;
-    while (!stack.empty() && !interruptFlag) {
-        pollInterrupt();
-        stringAssemblyState cur = stack.top();
-        policy.readSavings(cur);
-        policy.beforeBound(cur, best);
-        const bool admitted = policy.admits(cur, best, first);
-        stack.pop();
-        if (admitted) {
-            policy.improve(cur, best, first);
-            policy.expand(cur, stack, first, best);
-        }
-        first = false;
-        ++pops;
-        policy.done(cur);
-        dischargeOnPeriod(pops);
-        if (static_cast<uint32_t>(pops) % STRING_PROGRESS_PERIOD == 0)
-            std::cout << "Min AI found so far: " << best << "\n";
-        if (best == target) break;
-    }
-    return best;
+    return stackLoop(stack, policy, best, pops);
 }
 
 // A state's index minus `bound` lies below best.

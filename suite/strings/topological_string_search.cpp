@@ -20,7 +20,7 @@ namespace {
 
 // The memo in the pathway records: savings read from a state's record,
 // negated once it is popped.
-struct recordMemoLoop {
+struct recordMemoLoop : stackLoopDefaults<stringAssemblyState> {
     bool flag = false;
     bool topo = true;
     bool greedyBound = false;     // algorithm 2: the greedy bounds; algorithm 1: the state bound
@@ -28,7 +28,6 @@ struct recordMemoLoop {
     bool (*expansion)(stringAssemblyState&, std::stack<stringAssemblyState>&, bool, bool, int&) = nullptr;
 
     void readSavings(stringAssemblyState& s) { s.savedBonds = s.path ? s.path->savings : 0; }
-    void beforeBound(stringAssemblyState&, int) {}
     bool admits(stringAssemblyState& s, int best, bool) {
         const int bound = !greedyBound ? s.maxDupBonds() : topo ? newStringBnbTopo(s) : newStringBnb3(s);
         return mayBeatBest(s, bound, best);

@@ -1,0 +1,62 @@
+// The stack loop every stack search of the suite shares, graph and string
+// alike. Instead of recursing, a search keeps the states still to look at on
+// an explicit stack, reads a state's savings from its memo when it comes to
+// the top, and marks it done (its memo value negated) once popped; a better
+// path found while a state waits reaches it without a second push.
+#pragma once
+
+#include <cstdint>
+#include <iostream>
+#include <stack>
+
+#include "suite/core/globals.h"
+#include "suite/core/interrupt.h"
+#include "suite/core/recursive_search.h"
+
+// Pops between two "Min AI found so far: " lines.
+constexpr uint32_t STACK_PROGRESS_PERIOD = 5000000;
+
+// The hooks most searches leave empty.
+template <typename State>
+struct stackLoopDefaults {
+    void beforeTop() {}                    // before the top is read (a time test)
+    void beforeBound(State&, int&) {}      // a record made before the bound test
+    bool abandons() { return false; }      // after an expansion: stop at once, without bookkeeping
+};
+
+// The loop. `policy` supplies, besides the hooks above:
+//   readSavings(state)                 the memo's savings of the state at the top (stored into it);
+//   admits(state, best, first)         whether the popped state is expanded;
+//   improve(state, best, first)        the improvement record of an admitted state;
+//   expand(state, stack, first, best)  the expansion, pushing its successors;
+//   done(state)                        the memo mark of a popped state.
+// `best` and `pops` carry over between calls (a search may run phases on one
+// counter). Stops when the stack is empty, interruptFlag is set or best
+// reaches max(minAIrequired, 0); returns best.
+template <typename State, typename Policy>
+int stackLoop(std::stack<State>& stack, Policy& policy, int best, unsigned long long& pops) {
+    bool first = true;
+    const int target = minAIrequired >= 0 ? minAIrequired : 0;
+    while (!stack.empty() && !interruptFlag) {
+        pollInterrupt();
+        policy.beforeTop();
+        State cur = stack.top();
+        policy.readSavings(cur);
+        policy.beforeBound(cur, best);
+        const bool admitted = policy.admits(cur, best, first);
+        stack.pop();
+        if (admitted) {
+            policy.improve(cur, best, first);
+            policy.expand(cur, stack, first, best);
+            if (policy.abandons()) return best;
+        }
+        first = false;
+        ++pops;
+        policy.done(cur);
+        dischargeOnPeriod(pops);
+        if (static_cast<uint32_t>(pops) % STACK_PROGRESS_PERIOD == 0)
+            std::cout << "Min AI found so far: " << best << "\n";
+        if (best == target) break;
+    }
+    return best;
+}
