@@ -124,6 +124,12 @@ struct lightSet {
     void matchList(std::vector<lightPairMatching>& pairs);
     // The same; the first argument is not read.
     void matchList(std::vector<lightMatching>& unused, std::vector<lightPairMatching>& pairs);
+    // Pairs and one-bond growth of every paired member into `grown`, and
+    // (four arguments) both copies of every pair ORed into `coverage` per
+    // fragment (ordinal searches). True when a member was grown.
+    bool matchList(std::vector<lightMatching>& grown, std::vector<lightPairMatching>& pairs, maskSet& seen);
+    bool matchList(std::vector<lightMatching>& grown, std::vector<lightPairMatching>& pairs,
+                   std::vector<edgeMask>& coverage, maskSet& seen);
     // Pairs that avoid forbidden masks, and one-bond growth of every paired
     // member into `grown` (crystal approximation).
     void matchListForbidden(std::vector<lightMatching>& grown, std::vector<lightPairMatching>& pairs, maskSet& seen,

@@ -108,13 +108,10 @@ void dischargeOnPeriod(int count) {
     }
 }
 
-void dischargeOnPeriod(unsigned long long count) {
+bool dischargeDue(unsigned long long count) {
     const unsigned long long period = DISCHARGE_FREQUENCY < 0 ? 0ULL - static_cast<unsigned long long>(DISCHARGE_FREQUENCY)
                                                              : static_cast<unsigned long long>(DISCHARGE_FREQUENCY);
-    if (period != 0 && count % period == 0) {
-        std::cout << "Discharging hash table...\n";
-        dischargeMap();
-    }
+    return period != 0 && count % period == 0;
 }
 
 std::vector<int> sizeTableMaxima(lightAssemblyState& state, int lastSize, std::vector<std::vector<edgeMask>>& coverage) {

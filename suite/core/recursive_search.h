@@ -51,9 +51,10 @@ void recordImprovement(lightAssemblyState& state, int& best);
 // Discharges the memo (with its console line) when `count` is a multiple of
 // DISCHARGE_FREQUENCY.
 void dischargeOnPeriod(int count);
-// The same for the wide pop counters of the stack loops; a negative
-// DISCHARGE_FREQUENCY acts as its absolute value.
-void dischargeOnPeriod(unsigned long long count);
+// Whether a wide pop counter of the stack loops has reached a discharge
+// period; a negative DISCHARGE_FREQUENCY acts as its absolute value, 0 as
+// never.
+bool dischargeDue(unsigned long long count);
 
 // The first thing of every search call: counts the step, tests the time
 // limit, records an improvement (best, minAIfound, minAssemblyPath and the

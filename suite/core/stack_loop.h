@@ -12,6 +12,7 @@
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
 #include "suite/core/recursive_search.h"
+#include "suite/core/search_state.h"
 
 // Pops between two "Min AI found so far: " lines.
 constexpr uint32_t STACK_PROGRESS_PERIOD = 5000000;
@@ -22,6 +23,7 @@ struct stackLoopDefaults {
     void beforeTop() {}                    // before the top is read (a time test)
     void beforeBound(State&, int&) {}      // a record made before the bound test
     bool abandons() { return false; }      // after an expansion: stop at once, without bookkeeping
+    void discharge() { dischargeMap(); }   // the periodic release of popped states
 };
 
 // The loop. `policy` supplies, besides the hooks above:
@@ -53,7 +55,10 @@ int stackLoop(std::stack<State>& stack, Policy& policy, int best, unsigned long 
         first = false;
         ++pops;
         policy.done(cur);
-        dischargeOnPeriod(pops);
+        if (dischargeDue(pops)) {
+            std::cout << "Discharging hash table...\n";
+            policy.discharge();
+        }
         if (static_cast<uint32_t>(pops) % STACK_PROGRESS_PERIOD == 0)
             std::cout << "Min AI found so far: " << best << "\n";
         if (best == target) break;
