@@ -46,7 +46,8 @@ lightPairMatching pairOf(const Member& u, const Member& v, unsigned long size) {
 // may already have been flagged by an earlier one). Each coexisting pair is
 // appended to `pairs`, and the masks of both members ORed into `coverage` (per
 // fragment), unless they are null. A member whose mask is in `forbidden`
-// (unless null) takes part in no pair and so is not grown.
+// (unless null) takes part in no pair and so is not grown. A set of size 0
+// pairs nothing and grows every member.
 void pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vector<edgeMask>* coverage,
                  const std::function<void(lightMatching&)>& grow, const maskSet* forbidden = nullptr);
 

@@ -86,3 +86,7 @@ std::vector<dagLevel> dag;
 std::vector<std::unordered_map<edgeMask, dagNode>> dagShadow;
 
 std::vector<reconstructedState> minAssemblyPathway;
+
+ordinalMap ordinalAssemblyMap;
+std::unordered_map<std::vector<int>, std::vector<std::pair<int, int>>, idVectorHash> ordinalAssemblyArray;
+int shadowCount = 0;

@@ -124,6 +124,17 @@ extern std::vector<dagLevel> dag;
 // Shadow DAG of the stack searches before sorting; empty at start.
 extern std::vector<std::unordered_map<edgeMask, dagNode>> dagShadow;
 
+// ---- Ordinal dominance search (suite/unreached; no option reaches it) ----
+// Ordinal key (ids of fragments 1.., sorted) -> (id of fragment 0 -> savings,
+// negative once popped). Emptied by ordinalLight; entries erased by
+// domination and by dischargeOrderedMap.
+using ordinalMap = std::unordered_map<std::vector<int>, std::map<int, int>, idVectorHash>;
+extern ordinalMap ordinalAssemblyMap;
+// Keys entered by insertOrdinalArray with empty lists; never read.
+extern std::unordered_map<std::vector<int>, std::vector<std::pair<int, int>>, idVectorHash> ordinalAssemblyArray;
+// Inner entries erased as dominated; 0 at start, never reset.
+extern int shadowCount;
+
 // Rebuilt pathway states of the molecule-fragment pathway writer; emptied by
 // recoverPathway2.
 extern std::vector<reconstructedState> minAssemblyPathway;

@@ -69,11 +69,6 @@ bool lightSet::matchListMemSaver(std::vector<lightMatching>& out, std::vector<ed
         m.generate(out, 0, seen);
         grew = true;
     };
-    // A class of no bonds has no pairs to form: every member grows.
-    if (size == 0) {
-        for (lightMatching& m : members) grow(m);
-        return grew;
-    }
     pairAndGrow(*this, nullptr, &coverage, grow);
     return grew;
 }

@@ -1,0 +1,157 @@
+// The ordinal dominance search, called directly (no option reaches it): the
+// dominance rule on a prepared table, the ordinal enumerations, and whole
+// runs on molecules worked by hand and on reference molecules.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <stack>
+#include <vector>
+
+#include "suite/core/molfile_reader.h"
+#include "suite/core/recursive_search.h"
+#include "suite/unreached/ordinal_dominance.h"
+#include "tests/suite/core/test_support.h"
+
+using namespace suitetest;
+
+namespace {
+
+// A child of ordinal key [9] whose fragment 0 has id `id0`.
+lightAssemblyState childWithZeroId(int id0) {
+    const edgeMask zero = maskOf({id0}), rest = maskOf({40});
+    lightMaskHash[zero] = id0;
+    lightMaskHash[rest] = 9;
+    lightAssemblyState child;
+    child.fragments = {zero, rest};
+    return child;
+}
+
+std::map<int, int>& group() { return ordinalAssemblyMap[std::vector<int>{9}]; }
+
+// The Part's table: {3: 5}; id 5 with 4 is dropped, with 5 admitted; id 2
+// with 6 erases both and stays alone.
+TEST(InsertOrdinal, DominanceByIdAndSavings) {
+    resetSearchState();
+    ordinalAssemblyMap.clear();
+    std::stack<lightAssemblyState> stack;
+    group() = {{3, 5}};
+    lightAssemblyState four = childWithZeroId(5);
+    insertOrdinal(four, stack, 4);
+    EXPECT_TRUE(stack.empty());
+    EXPECT_EQ(group(), (std::map<int, int>{{3, 5}}));
+    lightAssemblyState five = childWithZeroId(5);
+    insertOrdinal(five, stack, 5);
+    ASSERT_EQ(stack.size(), 1u);
+    EXPECT_EQ(stack.top().savings, 5);
+    EXPECT_EQ(group(), (std::map<int, int>{{3, 5}, {5, 5}}));
+    const int shadowBefore = shadowCount;
+    lightAssemblyState six = childWithZeroId(2);
+    insertOrdinal(six, stack, 6);
+    EXPECT_EQ(stack.size(), 2u);
+    EXPECT_EQ(group(), (std::map<int, int>{{2, 6}}));
+    EXPECT_EQ(shadowCount - shadowBefore, 2);
+}
+
+// The same state again: waiting (5 -> 7) only its value rises; popped (-5
+// -> 7) it is pushed again; with equal savings it is dropped.
+TEST(InsertOrdinal, TheSameStateAgain) {
+    const struct {
+        int stored;
+        int savings;
+        int after;
+        bool pushed;
+    } cases[] = {{5, 7, 7, false}, {-5, 7, 7, true}, {5, 5, 5, false}, {-5, 5, -5, false}};
+    for (const auto& c : cases) {
+        resetSearchState();
+        ordinalAssemblyMap.clear();
+        std::stack<lightAssemblyState> stack;
+        group() = {{5, c.stored}};
+        lightAssemblyState child = childWithZeroId(5);
+        insertOrdinal(child, stack, c.savings);
+        EXPECT_EQ(group().at(5), c.after) << c.stored << " " << c.savings;
+        EXPECT_EQ(stack.size(), c.pushed ? 1u : 0u) << c.stored << " " << c.savings;
+    }
+}
+
+TEST(DischargeOrderedMap, KeepsKeysAndWaitingEntries) {
+    ordinalAssemblyMap.clear();
+    ordinalAssemblyMap[{1}] = {{2, -3}, {4, 5}};
+    ordinalAssemblyMap[{2}] = {{1, -1}};
+    dischargeOrderedMap();
+    EXPECT_EQ(ordinalAssemblyMap.at({1}), (std::map<int, int>{{4, 5}}));
+    EXPECT_TRUE(ordinalAssemblyMap.at({2}).empty());
+}
+
+// The root of a chain of seven: every pair coexists and carries one class;
+// the cut keeps exactly the paired bonds.
+TEST(OrdinalEnum, PairsCoexistAndTheCutKeepsPairedBonds) {
+    useAsSearchGraph(carbonChain(7));
+    lightAssemblyState root = rootState();
+    std::vector<lightPairMatching> pairs;
+    ordinalEnum(root, pairs);
+    ASSERT_FALSE(pairs.empty());
+    for (const lightPairMatching& p : pairs) {
+        EXPECT_TRUE(p.leftFragment != p.rightFragment || (p.left & p.right).none());
+        EXPECT_EQ(lightMaskHash.at(p.left), lightMaskHash.at(p.right));
+        EXPECT_EQ(static_cast<int>(p.left.count()), p.size);
+    }
+    // A later state: fragment 0 a kept 2-bond copy, the rest one fragment.
+    lightAssemblyState later;
+    later.fragments = {maskOf({0, 1}), maskOf({3, 4})};
+    std::vector<lightPairMatching> laterPairs;
+    ordinalEnumPP(later, laterPairs);
+    ASSERT_EQ(laterPairs.size(), 1u);
+    EXPECT_EQ(laterPairs[0].size, 2);
+    EXPECT_EQ(later.fragments, (std::vector<edgeMask>{maskOf({0, 1}), maskOf({3, 4})}));
+    // Nothing pairs inside a lone 3-bond fragment: it is cut to nothing.
+    lightAssemblyState lone;
+    lone.fragments = {maskOf({0, 1, 2})};
+    std::vector<lightPairMatching> none;
+    ordinalEnumPP(lone, none);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(lone.fragments, (std::vector<edgeMask>{edgeMask()}));
+}
+
+int ordinalIndex(molGraph molecule, std::string& console) {
+    resetSearchState();
+    std::ostringstream out;
+    testing::internal::CaptureStdout();
+    ordinalLight(molecule, out);
+    console = testing::internal::GetCapturedStdout();
+    return std::stoi(out.str());
+}
+
+TEST(OrdinalLight, HandWorkedMolecules) {
+    std::string console;
+    EXPECT_EQ(ordinalIndex(carbonChain(5), console), 2);  // four bonds
+    EXPECT_NE(console.find("shadowCount: "), std::string::npos);
+    // No duplicated 2-bond subgraph: bonds - 1 after one pop.
+    EXPECT_EQ(ordinalIndex(graphFromEdges("C C O N", {{0, 1}, {1, 2}, {2, 3}}), console), 2);
+    EXPECT_NE(console.find("count: 1\n"), std::string::npos) << console;
+}
+
+// Every 24th molecule of gdb13_1201: between the published index and bonds - 1.
+TEST(OrdinalLight, ReferenceMoleculesInRange) {
+    const std::string base = std::string(VELTRIX_MOLECULES_DIR) + "/gdb13_1201/";
+    std::ifstream index(base + "ma-index.csv");
+    std::string line;
+    if (!std::getline(index, line)) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
+    for (int row = 0; std::getline(index, line); ++row) {
+        if (row % 24 != 0) continue;
+        const std::string file = line.substr(0, line.find(','));
+        const int published = std::stoi(line.substr(line.find(',') + 1));
+        std::ifstream molfile(base + file);
+        molGraph molecule;
+        testing::internal::CaptureStdout();
+        molfileParser(molfile, molecule, fluff, file);
+        testing::internal::GetCapturedStdout();
+        std::string console;
+        const int bonds = molecule.bondCount;
+        const int got = ordinalIndex(molecule, console);
+        EXPECT_GE(got, published) << file;
+        EXPECT_LE(got, bonds - 1) << file;
+    }
+}
+
+}  // namespace
