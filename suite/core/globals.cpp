@@ -84,6 +84,7 @@ struct pathRecordsOwner {
 
 std::vector<dagLevel> dag;
 std::vector<std::unordered_map<edgeMask, dagNode>> dagShadow;
+std::vector<std::unordered_map<edgeMask, dagNode>> dagTopo;
 
 std::vector<reconstructedState> minAssemblyPathway;
 

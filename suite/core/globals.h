@@ -123,6 +123,9 @@ using dagLevel = std::unordered_map<edgeMask, dagEntry>;
 extern std::vector<dagLevel> dag;
 // Shadow DAG of the stack searches before sorting; empty at start.
 extern std::vector<std::unordered_map<edgeMask, dagNode>> dagShadow;
+// Topological fragment DAG (unreached searches): built by sortDagTopo for a
+// root state, read by the later enumerations; emptied by their drivers.
+extern std::vector<std::unordered_map<edgeMask, dagNode>> dagTopo;
 
 // ---- Ordinal dominance search (suite/unreached; no option reaches it) ----
 // Ordinal key (ids of fragments 1.., sorted) -> (id of fragment 0 -> savings,

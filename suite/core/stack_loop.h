@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iostream>
 #include <stack>
+#include <vector>
 
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
@@ -25,6 +26,39 @@ struct stackLoopDefaults {
     bool abandons() { return false; }      // after an expansion: stop at once, without bookkeeping
     void discharge() { dischargeMap(); }   // the periodic release of popped states
 };
+
+// The memo hooks of the graph stack searches keyed by hashf2: the savings
+// of the state at the top come from lightAssemblyMap (an absent key reads
+// as 0 and is entered), and a popped state's value is negated.
+struct hashf2MemoHooks : stackLoopDefaults<lightAssemblyState> {
+    std::vector<int> key;
+    void readSavings(lightAssemblyState& s) {
+        key = s.hashf2();
+        s.savings = lightAssemblyMap[key];
+    }
+    void done(lightAssemblyState&) {
+        int& memo = lightAssemblyMap[key];
+        memo = -memo;
+    }
+};
+
+// A graph child with `child.savings` set: pushed when it passes the plain
+// bound and the push rule admits it.
+inline void offerChildToStack(lightAssemblyState& child, std::stack<lightAssemblyState>& stack, int best) {
+    if (mayImprove(child, child.maxDupBonds(), best) && admitChildToStack(child)) stack.push(child);
+}
+
+// The children of `pairs`, in list order, each saving the pair's size less
+// one; the last pushed is looked at next.
+inline void offerPairChildren(lightAssemblyState& state, std::vector<lightPairMatching>& pairs,
+                              std::stack<lightAssemblyState>& stack, bool skipRest, int best) {
+    for (lightPairMatching& pair : pairs) {
+        lightAssemblyState child;
+        lightFragment(state, pair, child, skipRest);
+        child.savings = state.savings + pair.size - 1;
+        offerChildToStack(child, stack, best);
+    }
+}
 
 // The loop. `policy` supplies, besides the hooks above:
 //   readSavings(state)                 the memo's savings of the state at the top (stored into it);

@@ -27,19 +27,13 @@ const char* const ENUM_LIMIT_NOTICE = "Subgraph enumeration limit reached\n";
 // The loop of the stack branch and bound: a time test before each top, the
 // plain bound, the improvement line, and an end at once when the first
 // expansion reports the enumeration limit.
-struct stackBranchAndBound : stackLoopDefaults<lightAssemblyState> {
+struct stackBranchAndBound : hashf2MemoHooks {
     bool skipRest = false;
     bool* ok = nullptr;
     bool limitReached = false;
-    std::vector<int> key;
 
     // A time-out still lets this iteration run to its end.
     void beforeTop() { timeLimitReached(); }
-    void readSavings(lightAssemblyState& s) {
-        key = s.hashf2();
-        // The class's best savings, which may have risen while it waited.
-        s.savings = lightAssemblyMap[key];
-    }
     bool admits(lightAssemblyState& s, int best, bool) { return mayImprove(s, s.maxDupBonds(), best); }
     void improve(lightAssemblyState& s, int& best, bool) { recordImprovement(s, best); }
     void expand(lightAssemblyState& s, std::stack<lightAssemblyState>& stack, bool first, int& best) {
@@ -49,10 +43,6 @@ struct stackBranchAndBound : stackLoopDefaults<lightAssemblyState> {
     bool abandons() {
         if (limitReached) std::cout << ENUM_LIMIT_NOTICE;
         return limitReached;
-    }
-    void done(lightAssemblyState&) {
-        int& memo = lightAssemblyMap[key];
-        memo = -memo;
     }
 };
 
@@ -96,12 +86,6 @@ bool selfTerminatingAssembly(lightAssemblyState& state, std::stack<lightAssembly
     if (!ok || pairs.empty()) return false;
     // Pushed in list order, so the last pair's child, one of the largest
     // duplicates, is expanded next.
-    for (lightPairMatching& pair : pairs) {
-        lightAssemblyState child;
-        lightFragment(state, pair, child, skipRest);
-        child.savings = state.savings + pair.size - 1;
-        if (!mayImprove(child, child.maxDupBonds(), best)) continue;
-        if (admitChildToStack(child)) stack.push(child);
-    }
+    offerPairChildren(state, pairs, stack, skipRest, best);
     return ok;
 }

@@ -35,6 +35,13 @@ inline std::string readFile(const std::string& path) {
     return s.str();
 }
 
+// How many times `what` occurs in `text`.
+inline size_t countOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 inline bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
 
 // `text` with the processor ticks after every "time to completion: " and

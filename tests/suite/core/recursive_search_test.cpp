@@ -86,12 +86,6 @@ TEST(DagRecursive, ProgressLinesShowEachImprovement) {
     EXPECT_EQ(minAIfound, 2);
 }
 
-size_t countOf(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
 struct dischargeCase {
     int frequency;
     int stepsBefore;  // recursiveCount before the calls

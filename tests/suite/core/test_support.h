@@ -21,7 +21,7 @@ constexpr int DEFAULT_DISCHARGE = 30000000;
 inline std::string fixture(const std::string& name) { return testData("suite/core/" + name); }
 
 // Limits and counters back at their start values, id tables, memo, pathway
-// records and DAG emptied; the search graph is left as it is.
+// records, DAGs and dominance table emptied; the search graph is left as it is.
 inline void resetSearchState() {
     clearPathMap();
     lightMaskHash.clear();
@@ -30,6 +30,9 @@ inline void resetSearchState() {
     lightKeyPrint.clear();
     lightAssemblyMap.clear();
     dag.clear();
+    dagShadow.clear();
+    dagTopo.clear();
+    ordinalAssemblyMap.clear();
     removedEdges.clear();
     runTimeMax = DEFAULT_RUN_TIME;
     ENUM_MAX = DEFAULT_ENUM_MAX;

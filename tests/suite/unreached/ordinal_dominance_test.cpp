@@ -12,6 +12,7 @@
 #include "suite/core/recursive_search.h"
 #include "suite/unreached/ordinal_dominance.h"
 #include "tests/suite/core/test_support.h"
+#include "tests/suite/unreached/reference_sample.h"
 
 using namespace suitetest;
 
@@ -133,25 +134,15 @@ TEST(OrdinalLight, HandWorkedMolecules) {
 
 // Every 24th molecule of gdb13_1201: between the published index and bonds - 1.
 TEST(OrdinalLight, ReferenceMoleculesInRange) {
-    const std::string base = std::string(VELTRIX_MOLECULES_DIR) + "/gdb13_1201/";
-    std::ifstream index(base + "ma-index.csv");
-    std::string line;
-    if (!std::getline(index, line)) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
-    for (int row = 0; std::getline(index, line); ++row) {
-        if (row % 24 != 0) continue;
-        const std::string file = line.substr(0, line.find(','));
-        const int published = std::stoi(line.substr(line.find(',') + 1));
-        std::ifstream molfile(base + file);
-        molGraph molecule;
-        testing::internal::CaptureStdout();
-        molfileParser(molfile, molecule, fluff, file);
-        testing::internal::GetCapturedStdout();
+    const bool found = unreachedtest::forEachReferenceSample(24, [](const std::string& file, molGraph& molecule,
+                                                                    int published) {
         std::string console;
         const int bonds = molecule.bondCount;
         const int got = ordinalIndex(molecule, console);
         EXPECT_GE(got, published) << file;
         EXPECT_LE(got, bonds - 1) << file;
-    }
+    });
+    if (!found) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
 }
 
 }  // namespace

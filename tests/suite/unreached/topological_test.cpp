@@ -1,0 +1,301 @@
+// The topological fragment DAG, its enumerations and the topological stack
+// approximation, called directly (no option reaches them).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <map>
+#include <set>
+#include <stack>
+#include <vector>
+
+#include "suite/core/recursive_search.h"
+#include "suite/core/stack_loop.h"
+#include "suite/unreached/topological_dag.h"
+#include "suite/unreached/topological_stack.h"
+#include "tests/suite/core/test_support.h"
+#include "tests/suite/unreached/reference_sample.h"
+
+using namespace suitetest;
+
+namespace {
+
+// Two butanes in one graph: bonds 0-2 and 3-5.
+molGraph twoButanes() {
+    return graphFromEdges("C C C C C C C C", {{0, 1}, {1, 2}, {2, 3}, {4, 5}, {5, 6}, {6, 7}});
+}
+
+struct enumeration {
+    std::vector<lightPairMatching> pairs;
+    std::vector<lightMatching> singles;
+    int limit = 0;
+};
+
+// The root of `graph` enumerated as the first expansion does.
+enumeration enumerateRoot(const molGraph& graph) {
+    useAsSearchGraph(graph);
+    totalBonds = static_cast<int>(univEdgeList.size());
+    lightAssemblyState root = rootState();
+    enumeration e;
+    e.limit = topologicalEnumSort(root, e.pairs, e.singles);
+    return e;
+}
+
+bool inside(const edgeMask& part, const edgeMask& host) { return (part & ~host).none(); }
+
+// What every enumeration must give: each pair one class of `size` bonds,
+// both copies inside their hosts and not overlapping; singles inside their
+// hosts; no forbidden mask among the candidates.
+void expectSoundCandidates(const enumeration& e, const std::vector<edgeMask>& hosts, const maskSet& forbidden,
+                           const std::string& name) {
+    for (const lightPairMatching& p : e.pairs) {
+        EXPECT_EQ(static_cast<int>(p.left.count()), p.size) << name;
+        EXPECT_EQ(p.left.count(), p.right.count()) << name;
+        ASSERT_TRUE(lightMaskHash.count(p.left) && lightMaskHash.count(p.right)) << name;
+        EXPECT_EQ(lightMaskHash.at(p.left), lightMaskHash.at(p.right)) << name;
+        ASSERT_LT(p.leftFragment, hosts.size());
+        ASSERT_LT(p.rightFragment, hosts.size());
+        EXPECT_TRUE(inside(p.left, hosts[p.leftFragment])) << name;
+        EXPECT_TRUE(inside(p.right, hosts[p.rightFragment])) << name;
+        EXPECT_TRUE(p.leftFragment != p.rightFragment || (p.left & p.right).none()) << name;
+        EXPECT_FALSE(forbidden.count(p.left) || forbidden.count(p.right)) << name;
+    }
+    for (const lightMatching& s : e.singles) {
+        ASSERT_LT(s.fragment, hosts.size());
+        EXPECT_TRUE(inside(s.edges, hosts[s.fragment])) << name;
+        EXPECT_FALSE(forbidden.count(s.edges)) << name;
+    }
+}
+
+struct moleculeCase {
+    const char* name;
+    molGraph graph;
+};
+
+std::vector<moleculeCase> fixtures() {
+    return {{"chain7", carbonChain(7)},
+            {"ring6", carbonRing(6)},
+            {"twoButanes", twoButanes()},
+            {"branched", graphFromEdges("C C C C O C C C O", {{0, 1}, {1, 2}, {1, 3}, {3, 4}, {4, 5}, {5, 6},
+                                                              {5, 7}, {7, 8}})},
+            {"noDuplicate", graphFromEdges("C C O N", {{0, 1}, {1, 2}, {2, 3}})}};
+}
+
+// After the root enumeration the ids are the positions of the sorted table:
+// contiguous, and never smaller for a class with more bonds.
+TEST(TopologicalEnumSort, SoundCandidatesAndSortedIds) {
+    for (const moleculeCase& c : fixtures()) {
+        const enumeration e = enumerateRoot(c.graph);
+        expectSoundCandidates(e, {allEdges}, maskSet(), c.name);
+        std::set<int> ids;
+        for (const auto& entry : lightKey) ids.insert(entry.second);
+        if (!ids.empty()) {
+            EXPECT_EQ(*ids.rbegin() - *ids.begin() + 1, static_cast<int>(ids.size())) << c.name;
+        }
+        std::map<int, size_t> bondsOfId;
+        for (const auto& [mask, id] : lightMaskHash) {
+            auto known = bondsOfId.emplace(id, mask.count());
+            EXPECT_EQ(known.first->second, mask.count()) << c.name << ": one id, two sizes";
+        }
+        size_t previous = 0;
+        for (const auto& [id, bonds] : bondsOfId) {
+            EXPECT_GE(bonds, previous) << c.name << " id " << id;
+            previous = bonds;
+        }
+        // Every root mask of the growth stays reachable in the sorted DAG.
+        EXPECT_GE(dagTopo.size(), 2u) << c.name;
+        EXPECT_TRUE(dagShadow.empty()) << c.name;
+    }
+}
+
+TEST(TopologicalEnumSort, MaximalDuplicatesAndSingles) {
+    // No duplicated 2-bond subgraph: nothing, limit 1.
+    enumeration none = enumerateRoot(graphFromEdges("C C O N", {{0, 1}, {1, 2}, {2, 3}}));
+    EXPECT_TRUE(none.pairs.empty() && none.singles.empty());
+    EXPECT_EQ(none.limit, 1);
+    // Every duplicated 2-bond path lies inside one of the two 3-bond copies:
+    // they are covered, and the one pair is the two butanes.
+    enumeration butanes = enumerateRoot(twoButanes());
+    EXPECT_EQ(butanes.limit, 3);
+    ASSERT_EQ(butanes.pairs.size(), 1u);
+    EXPECT_EQ(butanes.pairs[0].size, 3);
+    EXPECT_TRUE(butanes.singles.empty());
+    // In a chain of six bonds the middle path {2,3} is the one 2-bond copy
+    // not inside a duplicated 3-bond path, while its partners are: a single.
+    enumeration chain = enumerateRoot(carbonChain(7));
+    EXPECT_EQ(chain.limit, 3);
+    ASSERT_EQ(chain.singles.size(), 1u);
+    EXPECT_EQ(chain.singles[0].edges, maskOf({2, 3}));
+    for (const lightPairMatching& p : chain.pairs) EXPECT_EQ(p.size, 3);
+}
+
+// A later state of the chain of six bonds, over the root's DAG.
+enumeration enumerateLater(lightAssemblyState& state, maskSet forbidden = maskSet()) {
+    enumeration e;
+    e.limit = topologicalEnumForbidden(state, e.pairs, e.singles, forbidden);
+    return e;
+}
+
+TEST(TopologicalEnum, TrimsBondsOutsidePairedTwoBondCopies) {
+    const struct {
+        const char* name;
+        std::vector<edgeMask> fragments;
+        std::vector<edgeMask> trimmed;
+    } cases[] = {
+        {"single bonds", {maskOf({0}), maskOf({2}), maskOf({4})}, {edgeMask(), edgeMask(), edgeMask()}},
+        {"a lone bond", {maskOf({0, 1, 2, 3}), maskOf({5})}, {maskOf({0, 1, 2, 3}), edgeMask()}},
+        {"an unpartnered path", {maskOf({0, 1}), maskOf({3})}, {edgeMask(), edgeMask()}},
+        {"two paths", {maskOf({0, 1}), maskOf({3, 4})}, {maskOf({0, 1}), maskOf({3, 4})}},
+    };
+    for (const auto& c : cases) {
+        enumerateRoot(carbonChain(7));
+        lightAssemblyState state;
+        state.fragments = c.fragments;
+        const enumeration e = enumerateLater(state);
+        expectSoundCandidates(e, state.fragments, maskSet(), c.name);
+        EXPECT_EQ(state.fragments, c.trimmed) << c.name;
+    }
+}
+
+// With {4,5} forbidden the 2-bond copies still paired cover bonds 0-4 only,
+// but the maximal pair {0,1,2} / {3,4,5} needs bond 5: the trim must keep
+// it, or the copy would lie outside its host and its bonds be saved twice.
+TEST(TopologicalEnumForbidden, TrimKeepsTheBondsOfEveryCandidate) {
+    enumerateRoot(carbonChain(7));
+    lightAssemblyState state;
+    state.fragments = {allEdges};
+    const maskSet forbidden = {maskOf({4, 5})};
+    const enumeration e = enumerateLater(state, forbidden);
+    expectSoundCandidates(e, state.fragments, forbidden, "forbidden {4,5}");
+    const bool bigPair = std::any_of(e.pairs.begin(), e.pairs.end(), [](const lightPairMatching& p) {
+        return p.size == 3 && ((p.left | p.right) == maskOf({0, 1, 2, 3, 4, 5}));
+    });
+    EXPECT_TRUE(bigPair);
+    EXPECT_TRUE(state.fragments[0].test(5));
+}
+
+// Too few DAG levels (no root enumeration): nothing to follow, no candidates.
+TEST(TopologicalEnum, WithoutTheRootDagGivesNothing) {
+    useAsSearchGraph(carbonChain(7));
+    lightAssemblyState state = rootState();
+    const enumeration e = enumerateLater(state);
+    EXPECT_TRUE(e.pairs.empty() && e.singles.empty());
+    EXPECT_EQ(e.limit, 1);
+}
+
+TEST(LightFragmentSingle, KeepsEveryBond) {
+    const enumeration chain = enumerateRoot(carbonChain(7));
+    ASSERT_EQ(chain.singles.size(), 1u);
+    lightAssemblyState root = rootState(), child;
+    lightMatching single = chain.singles[0];
+    lightFragmentSingle(root, single, child, false);
+    ASSERT_FALSE(child.fragments.empty());
+    EXPECT_EQ(child.fragments[0], single.edges);
+    edgeMask all;
+    size_t bonds = 0;
+    for (const edgeMask& f : child.fragments) {
+        all |= f;
+        bonds += f.count();
+    }
+    EXPECT_EQ(all, allEdges);
+    EXPECT_EQ(bonds, allEdges.count());  // no bond twice
+    EXPECT_EQ(child.fragments.size(), 3u);  // {2,3}, {0,1}, {4,5}
+}
+
+// The push rule on a prepared memo, for a child reaching its state with 5.
+TEST(OfferChildToStack, PushRule) {
+    const struct {
+        const char* name;
+        bool known;
+        int stored;
+        bool pushed;
+        int after;
+    } cases[] = {
+        {"absent", false, 0, true, 5},
+        {"popped, improved", true, -3, true, 5},
+        {"waiting, improved", true, 3, false, 5},
+        {"waiting, equal", true, 5, false, 5},
+        {"popped, equal", true, -5, false, -5},
+        {"popped, better before", true, -7, false, -7},
+    };
+    for (const auto& c : cases) {
+        useAsSearchGraph(carbonChain(7));
+        totalBonds = 6;
+        lightAssemblyState child;
+        child.fragments = {maskOf({0, 1})};
+        child.savings = 5;
+        const std::vector<int> key = child.hashf2();
+        if (c.known) lightAssemblyMap[key] = c.stored;
+        assemblyIx = 10;
+        std::stack<lightAssemblyState> stack;
+        offerChildToStack(child, stack, NO_INDEX_YET);
+        EXPECT_EQ(stack.size(), c.pushed ? 1u : 0u) << c.name;
+        EXPECT_EQ(lightAssemblyMap.at(key), c.after) << c.name;
+        if (c.pushed) {
+            EXPECT_EQ(stack.top().ix, 11) << c.name;
+        }
+        EXPECT_EQ(assemblyIx, c.pushed ? 11 : 10) << c.name;
+    }
+}
+
+// Five copies of a state without duplicates: the first is expanded, the
+// rest pruned; the discharge line follows every DISCHARGE_FREQUENCY pops.
+TEST(TopoLoop, DischargesOnItsPeriod) {
+    const struct {
+        int frequency;
+        size_t lines;
+    } cases[] = {{1, 5}, {2, 2}, {6, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        settingsGuard settings;
+        useAsSearchGraph(graphFromEdges("C C O N", {{0, 1}, {1, 2}, {2, 3}}));
+        totalBonds = 3;
+        DISCHARGE_FREQUENCY = c.frequency;
+        std::stack<lightAssemblyState> stack;
+        for (int i = 0; i < 5; ++i) stack.push(rootState());
+        testing::internal::CaptureStdout();
+        const int best = topoLoop(false, stack);
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(best, 2) << c.frequency;
+        EXPECT_TRUE(stack.empty()) << c.frequency;
+        EXPECT_EQ(countOf(console, "Discharging hash table...\n"), c.lines) << c.frequency;
+        EXPECT_EQ(console.find("Min AI found so far: "), std::string::npos);
+    }
+}
+
+int topologicalIndex(molGraph molecule) {
+    resetSearchState();
+    scratchFolder dir;
+    const std::string path = dir.file("index");
+    {
+        std::ofstream out(path);
+        topologicalApproximation(molecule, out);
+    }
+    const std::string written = readFile(path);
+    EXPECT_EQ(written.back(), '\n');
+    EXPECT_EQ(minAIfound, std::stoi(written)) << "every expansion keeps minAIfound current";
+    return std::stoi(written);
+}
+
+TEST(TopologicalApproximation, HandWorkedMolecules) {
+    EXPECT_EQ(topologicalIndex(carbonChain(5)), 2);  // four bonds
+    EXPECT_EQ(topologicalIndex(graphFromEdges("C C O N", {{0, 1}, {1, 2}, {2, 3}})), 2);  // bonds - 1
+    EXPECT_EQ(topologicalIndex(twoButanes()), 3);  // C-C, C-C-C, C-C-C-C, then the second butane
+    const int chain = topologicalIndex(carbonChain(7));  // six bonds: exactly 3
+    EXPECT_GE(chain, 3);
+    EXPECT_LE(chain, 5);
+}
+
+// Every 24th molecule of gdb13_1201: between the published index and bonds - 1.
+TEST(TopologicalApproximation, ReferenceMoleculesInRange) {
+    const bool found = unreachedtest::forEachReferenceSample(24, [](const std::string& file, molGraph& molecule,
+                                                                    int published) {
+        const int bonds = molecule.bondCount;
+        const int got = topologicalIndex(molecule);
+        EXPECT_GE(got, published) << file;
+        EXPECT_LE(got, bonds - 1) << file;
+    });
+    if (!found) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
+}
+
+}  // namespace
