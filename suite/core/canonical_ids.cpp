@@ -76,3 +76,11 @@ int canonise(edgeMask& mask, lightKeyTable& key, lightMaskTable& maskHash) {
 }
 
 int lightMatching::canonise() { return canoniseMask(edges, lightMaskHash, lightKey, false, &cyclic); }
+
+std::vector<int> renumberPlainIds(const std::vector<int>& ranked) {
+    std::vector<int> newId(ranked.size(), 0);
+    for (size_t r = 0; r < ranked.size(); ++r) newId[ranked[r]] = static_cast<int>(r);
+    for (auto& entry : lightKey) entry.second = renumberedId(newId, entry.second);
+    for (auto& entry : lightMaskHash) entry.second = renumberedId(newId, entry.second);
+    return newId;
+}

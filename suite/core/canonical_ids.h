@@ -7,6 +7,8 @@
 // ids -1, -2, ... (crystal approximation).
 #pragma once
 
+#include <vector>
+
 #include "calculator/shared/molecule_graph.h"
 #include "calculator/shared/ring_hash.h"
 #include "suite/core/globals.h"
@@ -17,3 +19,12 @@ int canoniseNegative(edgeMask& mask);       // plain tables, new id -(size + 1)
 int canonisePrintNegative(edgeMask& mask);  // pathway tables, new id -(size + 1)
 // In the given pair of tables (set fusion passes overlapKey, overlapMaskHash).
 int canonise(edgeMask& mask, lightKeyTable& key, lightMaskTable& maskHash);
+
+// The renumbering of a DAG sort: the class whose old id stands at position r
+// of `ranked` (a permutation of 0..n) gets id r in lightKey and
+// lightMaskHash. Returns a map from old to new ids for the caller's DAG;
+// `renumberedId` leaves ids outside 0..n as they are.
+std::vector<int> renumberPlainIds(const std::vector<int>& ranked);
+inline int renumberedId(const std::vector<int>& newId, int id) {
+    return id >= 0 && static_cast<size_t>(id) < newId.size() ? newId[id] : id;
+}

@@ -20,6 +20,7 @@
 
 #include "calculator/shared/occurrence_pairs.h"
 #include "calculator/shared/run_limits.h"
+#include "suite/core/canonical_ids.h"
 #include "suite/core/fragment_dag.h"
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
@@ -177,13 +178,12 @@ void sortDag() {
     std::sort(table.begin(), table.end(), [](const sortEntry& a, const sortEntry& b) {
         return std::tie(a.level, a.key, a.id) < std::tie(b.level, b.key, b.id);
     });
-    std::vector<int> newId(n + 1, 0);
-    for (size_t r = 0; r < table.size(); ++r) newId[table[r].id] = static_cast<int>(r);
-    auto renumbered = [&](int id) { return id >= 0 && static_cast<size_t>(id) <= n ? newId[id] : id; };
-    for (auto& entry : lightKey) entry.second = renumbered(entry.second);
-    for (auto& entry : lightMaskHash) entry.second = renumbered(entry.second);
+    std::vector<int> ranked;
+    ranked.reserve(table.size());
+    for (const sortEntry& entry : table) ranked.push_back(entry.id);
+    const std::vector<int> newId = renumberPlainIds(ranked);
     for (dagLevel& level : dag)
-        for (auto& entry : level) entry.second.first = renumbered(entry.second.first);
+        for (auto& entry : level) entry.second.first = renumberedId(newId, entry.second.first);
 }
 
 bool dagEnum(lightAssemblyState& state, std::vector<lightPairMatching>& pairs) {

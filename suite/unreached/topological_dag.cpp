@@ -56,6 +56,16 @@ void enterOccurrence(occurrenceTable& table, const edgeMask& mask, int index) {
     table.emplace(mask, std::make_pair(std::make_pair(canonise(key), index), false));
 }
 
+// Every valid set of every level, by id (a class lies on one level only).
+template <typename Set>
+std::unordered_map<int, Set> validSetsOf(std::vector<std::unordered_map<int, Set>>& levels) {
+    std::unordered_map<int, Set> valid;
+    for (auto& level : levels)
+        for (auto& [id, set] : level)
+            if (set.isValid()) valid[id] = set;
+    return valid;
+}
+
 // Groups the uncovered (maximal) occurrences by class: two or more give
 // their coexisting pairs, one gives a single.
 template <typename Set, typename Single>
@@ -127,18 +137,12 @@ int topologicalEnumSort(lightAssemblyState& state, std::vector<lightPairMatching
         seed.generateTopoReversible(list, 0, seen);
     });
     occurrenceTable table;
-    std::unordered_map<int, lightSet> validSets;
-    int level = 1;
-    for (;; ++level) {
-        std::unordered_map<int, lightSet> sets;
-        for (lightMatching& m : list) fileOccurrence(sets, m.canonise(), m, static_cast<unsigned long>(level + 1), fragmentCount);
-        dagShadow.emplace_back();
-        if (list.empty()) break;
-        std::vector<lightMatching> next;
-        bool anyValid = false;
-        for (auto& [id, set] : sets) {
-            if (!set.isValid()) continue;
-            anyValid = true;
+    std::vector<std::unordered_map<int, lightSet>> levels;
+    std::vector<std::vector<edgeMask>> coverage;
+    const levelLoopEnd end = enumerateLevels(
+        list, fragmentCount, INT_MAX, levels, coverage, false, [](lightMatching& m) { return m.canonise(); },
+        [&](lightSet& set, std::vector<lightMatching>& next, std::vector<edgeMask>&, unsigned long size) {
+            const size_t level = size - 1;
             const std::vector<bool> flags = pairingFlags(set, nullptr, nullptr);
             for (size_t f = 0; f < set.members.size(); ++f) {
                 if (!flags[f]) continue;
@@ -150,17 +154,17 @@ int topologicalEnumSort(lightAssemblyState& state, std::vector<lightPairMatching
                 }
                 occurrence.generateTopoReversible(next, 0, seen);
             }
-            validSets[id] = set;
-        }
-        if (!anyValid) break;
-        list.swap(next);
-    }
+        });
+    // One empty level above the last grown one, so that sortDagTopo keeps
+    // the nodes of the last level.
+    dagShadow.emplace_back();
+    std::unordered_map<int, lightSet> validSets = validSetsOf(levels);
     const std::clock_t started = std::clock();
     sortDagTopo();
     dagShadow.clear();
     dagSortTime = static_cast<int>(static_cast<unsigned>(dagSortTime) + static_cast<unsigned>(std::clock() - started));
     maximalCandidates(table, validSets, fragmentCount, pairs, singles, [](const lightMatching& m) { return m; });
-    return level;
+    return end.lastSize - 1;
 }
 
 void sortDagTopo() {
@@ -191,22 +195,19 @@ void sortDagTopo() {
     }
     std::sort(table.begin(), table.end(),
               [](const entry& a, const entry& b) { return std::tie(a.key, a.id) < std::tie(b.key, b.id); });
-    std::vector<int> newId(n + 1, 0);
-    for (size_t r = 0; r < table.size(); ++r) newId[table[r].id] = static_cast<int>(r);
-    auto renumbered = [&](int id) { return id >= 0 && static_cast<size_t>(id) <= n ? newId[id] : id; };
-    for (auto& e : lightKey) e.second = renumbered(e.second);
-    for (auto& e : lightMaskHash) e.second = renumbered(e.second);
+    std::vector<int> ranked;
+    ranked.reserve(table.size());
+    for (const entry& e : table) ranked.push_back(e.id);
+    const std::vector<int> newId = renumberPlainIds(ranked);
     for (auto& level : dagTopo)
-        for (auto& e : level) e.second.id = renumbered(e.second.id);
+        for (auto& e : level) e.second.id = renumberedId(newId, e.second.id);
 }
 
 int topologicalEnumForbidden(lightAssemblyState& state, std::vector<lightPairMatching>& pairs,
                              std::vector<lightMatching>& singles, maskSet& forbidden) {
     const size_t fragmentCount = state.fragments.size();
-    std::vector<edgeMask> coverage(fragmentCount);
     maskSet seen;
     occurrenceTable table;
-    std::unordered_map<int, topoSet> validSets;
     std::vector<topoMatching> list;
     // Without the levels of a root enumeration there is nothing to follow.
     if (dagTopo.size() >= 2) {
@@ -226,22 +227,18 @@ int topologicalEnumForbidden(lightAssemblyState& state, std::vector<lightPairMat
                 }
             }
     }
-    int level = 1;
-    for (;; ++level) {
-        std::unordered_map<int, topoSet> sets;
-        for (topoMatching& m : list) fileOccurrence(sets, m.id, m, static_cast<unsigned long>(level + 1), fragmentCount);
-        if (list.empty()) break;
-        std::vector<topoMatching> next;
-        bool anyValid = false;
-        for (auto& [id, set] : sets) {
-            if (!set.isValid()) continue;
-            anyValid = true;
-            const std::vector<bool> flags = pairingFlags(set, &forbidden, level == 1 ? &coverage : nullptr);
+    std::vector<std::unordered_map<int, topoSet>> levels;
+    std::vector<std::vector<edgeMask>> levelCoverage;
+    const levelLoopEnd end = enumerateLevels(
+        list, fragmentCount, INT_MAX, levels, levelCoverage, false, [](topoMatching& m) { return m.id; },
+        [&](topoSet& set, std::vector<topoMatching>& next, std::vector<edgeMask>& cov, unsigned long size) {
+            const size_t level = size - 1;
+            const std::vector<bool> flags = pairingFlags(set, &forbidden, level == 1 ? &cov : nullptr);
             for (size_t f = 0; f < set.members.size(); ++f) {
                 if (!flags[f]) continue;
                 topoMatching& occurrence = set.members[f];
                 enterOccurrence(table, occurrence.edges, static_cast<int>(f));
-                if (static_cast<size_t>(level) < dagTopo.size()) {
+                if (level < dagTopo.size()) {
                     auto node = dagTopo[level].find(occurrence.edges);
                     if (node != dagTopo[level].end())
                         for (const edgeMask& parent : node->second.parents) {
@@ -252,11 +249,9 @@ int topologicalEnumForbidden(lightAssemblyState& state, std::vector<lightPairMat
                 }
                 occurrence.generateTopo(next, seen, state.fragments[occurrence.fragment]);
             }
-            validSets[id] = set;
-        }
-        if (!anyValid) break;
-        list.swap(next);
-    }
+        });
+    std::vector<edgeMask> coverage = levelCoverage.empty() ? std::vector<edgeMask>(fragmentCount) : levelCoverage[0];
+    std::unordered_map<int, topoSet> validSets = validSetsOf(levels);
     const size_t pairsBefore = pairs.size(), singlesBefore = singles.size();
     maximalCandidates(table, validSets, fragmentCount, pairs, singles, [](const topoMatching& t) {
         lightMatching m;
@@ -273,7 +268,7 @@ int topologicalEnumForbidden(lightAssemblyState& state, std::vector<lightPairMat
     }
     for (size_t k = singlesBefore; k < singles.size(); ++k) coverage[singles[k].fragment] |= singles[k].edges;
     narrowToCoverage(state, coverage);
-    return level;
+    return end.lastSize - 1;
 }
 
 int topologicalEnum(lightAssemblyState& state, std::vector<lightPairMatching>& pairs,
