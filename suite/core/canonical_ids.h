@@ -28,3 +28,11 @@ std::vector<int> renumberPlainIds(const std::vector<int>& ranked);
 inline int renumberedId(const std::vector<int>& newId, int id) {
     return id >= 0 && static_cast<size_t>(id) < newId.size() ? newId[id] : id;
 }
+// The same from a sorted table whose entries carry the old `id`.
+template <typename Table>
+std::vector<int> renumberPlainIdsFrom(const Table& sorted) {
+    std::vector<int> ranked;
+    ranked.reserve(sorted.size());
+    for (const auto& entry : sorted) ranked.push_back(entry.id);
+    return renumberPlainIds(ranked);
+}

@@ -178,10 +178,7 @@ void sortDag() {
     std::sort(table.begin(), table.end(), [](const sortEntry& a, const sortEntry& b) {
         return std::tie(a.level, a.key, a.id) < std::tie(b.level, b.key, b.id);
     });
-    std::vector<int> ranked;
-    ranked.reserve(table.size());
-    for (const sortEntry& entry : table) ranked.push_back(entry.id);
-    const std::vector<int> newId = renumberPlainIds(ranked);
+    const std::vector<int> newId = renumberPlainIdsFrom(table);
     for (dagLevel& level : dag)
         for (auto& entry : level) entry.second.first = renumberedId(newId, entry.second.first);
 }

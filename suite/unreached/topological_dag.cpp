@@ -195,10 +195,7 @@ void sortDagTopo() {
     }
     std::sort(table.begin(), table.end(),
               [](const entry& a, const entry& b) { return std::tie(a.key, a.id) < std::tie(b.key, b.id); });
-    std::vector<int> ranked;
-    ranked.reserve(table.size());
-    for (const entry& e : table) ranked.push_back(e.id);
-    const std::vector<int> newId = renumberPlainIds(ranked);
+    const std::vector<int> newId = renumberPlainIdsFrom(table);
     for (auto& level : dagTopo)
         for (auto& e : level) e.second.id = renumberedId(newId, e.second.id);
 }
