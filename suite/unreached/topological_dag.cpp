@@ -19,6 +19,7 @@ namespace {
 
 constexpr int64_t KEY_BASE = int64_t(1) << 30;
 constexpr int LEVEL_SHIFT = 32;
+constexpr int64_t LOW_BITS = (int64_t(1) << LEVEL_SHIFT) - 1;
 
 // Path counts grow with the number of growth paths; they stop at the largest
 // int instead of overflowing.
@@ -190,7 +191,10 @@ void sortDagTopo() {
             const int id = found == lightMaskHash.end() ? 0 : found->second;
             target.id = id;
             if (id < 0 || static_cast<size_t>(id) > n) continue;
-            table[id].key = (table[id].key - node.count) | (static_cast<int64_t>(i) << LEVEL_SHIFT);
+            // The count part stops at 0: a borrow from the level bits would
+            // move a class below the smaller sizes.
+            const int64_t countPart = std::max<int64_t>(0, (table[id].key & LOW_BITS) - node.count);
+            table[id].key = countPart | (static_cast<int64_t>(i) << LEVEL_SHIFT);
         }
     }
     std::sort(table.begin(), table.end(),

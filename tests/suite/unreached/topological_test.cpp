@@ -10,6 +10,7 @@
 #include <stack>
 #include <vector>
 
+#include "suite/core/canonical_ids.h"
 #include "suite/core/recursive_search.h"
 #include "suite/core/stack_loop.h"
 #include "suite/unreached/topological_dag.h"
@@ -128,6 +129,26 @@ TEST(TopologicalEnumSort, MaximalDuplicatesAndSingles) {
     ASSERT_EQ(chain.singles.size(), 1u);
     EXPECT_EQ(chain.singles[0].edges, maskOf({2, 3}));
     for (const lightPairMatching& p : chain.pairs) EXPECT_EQ(p.size, 3);
+}
+
+// Path counts near the int range: a class reached that many times must still
+// sort by size first, after the id that names no class.
+TEST(SortDagTopo, HugeCountsKeepTheSizeOrder) {
+    useAsSearchGraph(carbonChain(7));
+    const edgeMask a = maskOf({0, 1}), b = maskOf({1, 2}), big = maskOf({0, 1, 2});
+    for (edgeMask m : {big, a, b}) canonise(m);  // the 3-bond class first: ids 1 and 2
+    ASSERT_LT(lightMaskHash.at(big), lightMaskHash.at(a));
+    dagShadow.assign(4, {});
+    dagShadow[0][maskOf({0})].children = {a};
+    dagShadow[1][a].count = INT32_MAX;
+    dagShadow[1][b].count = INT32_MAX;
+    dagShadow[1][a].children = {big};
+    dagShadow[2][big].count = INT32_MAX;
+    sortDagTopo();
+    EXPECT_GT(lightMaskHash.at(a), 0);  // id 0 names no class and sorts first
+    EXPECT_LT(lightMaskHash.at(a), lightMaskHash.at(big));
+    EXPECT_EQ(lightMaskHash.at(a), lightMaskHash.at(b));
+    EXPECT_EQ(dagTopo[1].at(a).id, lightMaskHash.at(a));
 }
 
 // A later state of the chain of six bonds, over the root's DAG.
