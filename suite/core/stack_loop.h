@@ -25,6 +25,7 @@ struct stackLoopDefaults {
     void beforeBound(State&, int&) {}      // a record made before the bound test
     bool abandons() { return false; }      // after an expansion: stop at once, without bookkeeping
     void discharge() { dischargeMap(); }   // the periodic release of popped states
+    bool heedsInterruptFlag() { return true; }  // whether a set interruptFlag ends the loop
 };
 
 // The memo hooks of the graph stack searches keyed by hashf2: the savings
@@ -67,13 +68,13 @@ inline void offerPairChildren(lightAssemblyState& state, std::vector<lightPairMa
 //   expand(state, stack, first, best)  the expansion, pushing its successors;
 //   done(state)                        the memo mark of a popped state.
 // `best` and `pops` carry over between calls (a search may run phases on one
-// counter). Stops when the stack is empty, interruptFlag is set or best
-// reaches max(minAIrequired, 0); returns best.
+// counter); `first` is what the first pass is told. Stops when the stack is
+// empty, interruptFlag is set (unless the policy ignores it) or best reaches
+// max(minAIrequired, 0); returns best. A received signal is answered either way.
 template <typename State, typename Policy>
-int stackLoop(std::stack<State>& stack, Policy& policy, int best, unsigned long long& pops) {
-    bool first = true;
+int stackLoop(std::stack<State>& stack, Policy& policy, int best, unsigned long long& pops, bool first = true) {
     const int target = minAIrequired >= 0 ? minAIrequired : 0;
-    while (!stack.empty() && !interruptFlag) {
+    while (!stack.empty() && !(interruptFlag && policy.heedsInterruptFlag())) {
         pollInterrupt();
         policy.beforeTop();
         State cur = stack.top();

@@ -68,6 +68,9 @@ struct ordinalPolicy : stackLoopDefaults<lightAssemblyState> {
         if (inner) (*inner)[id0] = -(*inner)[id0];
     }
     void discharge() { dischargeOrderedMap(); }
+    // Nothing on this road sets the flag, and a time-out of an earlier search
+    // in the process must not end it.
+    bool heedsInterruptFlag() { return false; }
 };
 
 bool ordinalBody(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, bool cut) {
@@ -112,11 +115,11 @@ void ordinalLight(molGraph& input, std::ostream& out) {
     out << best << "\n";
 }
 
-int ordinalLoop(bool skipRest, std::stack<lightAssemblyState>& stack, bool) {
+int ordinalLoop(bool skipRest, std::stack<lightAssemblyState>& stack, bool first) {
     ordinalPolicy policy;
     policy.skipRest = skipRest;
     unsigned long long pops = 0;
-    const int best = stackLoop(stack, policy, NO_INDEX_YET, pops);
+    const int best = stackLoop(stack, policy, NO_INDEX_YET, pops, first);
     std::cout << "count: " << pops << "\n";
     return best;
 }

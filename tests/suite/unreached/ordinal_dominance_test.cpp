@@ -132,6 +132,32 @@ TEST(OrdinalLight, HandWorkedMolecules) {
     EXPECT_NE(console.find("count: 1\n"), std::string::npos) << console;
 }
 
+// A flag left set by an earlier search's time-out does not end this search,
+// which tests no flag; and only a first pass skips the table: told it is not
+// one, a state the table does not know is dropped.
+TEST(OrdinalLoop, IgnoresTheInterruptFlagAndHonoursTheFirstFlag) {
+    std::string console;
+    resetSearchState();
+    interruptFlag = true;
+    std::ostringstream out;
+    molGraph chain = carbonChain(5);
+    testing::internal::CaptureStdout();
+    ordinalLight(chain, out);
+    console = testing::internal::GetCapturedStdout();
+    interruptFlag = false;
+    EXPECT_EQ(out.str(), "2\n");
+
+    useAsSearchGraph(carbonChain(5));
+    totalBonds = 4;
+    std::stack<lightAssemblyState> stack;
+    stack.push(rootState());
+    testing::internal::CaptureStdout();
+    const int best = ordinalLoop(false, stack, false);
+    console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(best, NO_INDEX_YET);
+    EXPECT_NE(console.find("count: 1\n"), std::string::npos) << console;
+}
+
 // Every 24th molecule of gdb13_1201: between the published index and bonds - 1.
 TEST(OrdinalLight, ReferenceMoleculesInRange) {
     const bool found = unreachedtest::forEachReferenceSample(24, [](const std::string& file, molGraph& molecule,
