@@ -3,6 +3,7 @@
 // itself; the name is the first command-line argument.
 #pragma once
 
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -53,7 +54,7 @@ void graphEntry(const std::string& name, const std::function<void(molGraph&, std
 // creates the result file name + "Out", reads name + ".mol" (or prints "No
 // file found" and returns false, the result file left empty) and writes the
 // timed result of `search(molecule, result file)`.
-bool molfileOnlyEntry(const std::string& name, const std::function<void(molGraph&, std::ostream&)>& search);
+bool molfileOnlyEntry(const std::string& name, const std::function<void(molGraph&, std::ofstream&)>& search);
 
 // Calls the entry that runStrings and algoType select, with the input name;
 // an algoType outside 0..4 runs nothing.

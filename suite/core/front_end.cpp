@@ -76,7 +76,7 @@ void writeTimedResult(std::ostream& out, const std::string& name, const std::fun
     pollInterrupt();
 }
 
-bool molfileOnlyEntry(const std::string& name, const std::function<void(molGraph&, std::ostream&)>& search) {
+bool molfileOnlyEntry(const std::string& name, const std::function<void(molGraph&, std::ofstream&)>& search) {
     std::cout << "opening " << name << "\n";
     // The result file exists even when no input is found.
     std::ofstream out(name + "Out");

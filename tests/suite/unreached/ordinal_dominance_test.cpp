@@ -158,17 +158,12 @@ TEST(OrdinalLoop, IgnoresTheInterruptFlagAndHonoursTheFirstFlag) {
     EXPECT_NE(console.find("count: 1\n"), std::string::npos) << console;
 }
 
-// Every 24th molecule of gdb13_1201: between the published index and bonds - 1.
+// A sample of the reference molecules lies between the exact index and bonds - 1.
 TEST(OrdinalLight, ReferenceMoleculesInRange) {
-    const bool found = unreachedtest::forEachReferenceSample(24, [](const std::string& file, molGraph& molecule,
-                                                                    int published) {
+    unreachedtest::expectReferenceSampleInRange([](molGraph& molecule) {
         std::string console;
-        const int bonds = molecule.bondCount;
-        const int got = ordinalIndex(molecule, console);
-        EXPECT_GE(got, published) << file;
-        EXPECT_LE(got, bonds - 1) << file;
+        return ordinalIndex(molecule, console);
     });
-    if (!found) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
 }
 
 }  // namespace

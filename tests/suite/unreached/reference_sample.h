@@ -1,5 +1,6 @@
-// A sample of the reference molecules of gdb13_1201 for the approximations
-// no option reaches: each is read as the suite reads molfiles.
+// What the tests of the approximations no option reaches share: a sample of
+// the reference molecules of gdb13_1201 (read as the suite reads molfiles)
+// and a driver's index as written to its result file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,6 +34,35 @@ inline bool forEachReferenceSample(int step,
         check(file, molecule, published);
     }
     return true;
+}
+
+// Every 24th molecule of gdb13_1201 (51 molecules): `indexOf` gives an index
+// between the published one and bonds - 1. Skips the test when the
+// reference molecules are absent.
+inline void expectReferenceSampleInRange(const std::function<int(molGraph&)>& indexOf) {
+    const bool found = forEachReferenceSample(24, [&](const std::string& file, molGraph& molecule, int published) {
+        const int bonds = molecule.bondCount;
+        const int got = indexOf(molecule);
+        EXPECT_GE(got, published) << file;
+        EXPECT_LE(got, bonds - 1) << file;
+    });
+    if (!found) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
+}
+
+// The index `driver` writes for `molecule` into a file, after a reset of
+// the tables; the line must end in "\n".
+inline int indexWrittenBy(const std::function<void(molGraph&, std::ofstream&)>& driver, molGraph molecule) {
+    suitetest::resetSearchState();
+    testhelpers::scratchFolder dir;
+    {
+        std::ofstream out(dir.file("index"));
+        driver(molecule, out);
+    }
+    const std::string written = testhelpers::readFile(dir.file("index"));
+    EXPECT_FALSE(written.empty());
+    if (written.empty()) return -1;
+    EXPECT_EQ(written.back(), '\n');
+    return std::stoi(written);
 }
 
 }  // namespace unreachedtest

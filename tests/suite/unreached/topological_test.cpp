@@ -285,17 +285,10 @@ TEST(TopoLoop, DischargesOnItsPeriod) {
 }
 
 int topologicalIndex(molGraph molecule) {
-    resetSearchState();
-    scratchFolder dir;
-    const std::string path = dir.file("index");
-    {
-        std::ofstream out(path);
-        topologicalApproximation(molecule, out);
-    }
-    const std::string written = readFile(path);
-    EXPECT_EQ(written.back(), '\n');
-    EXPECT_EQ(minAIfound, std::stoi(written)) << "every expansion keeps minAIfound current";
-    return std::stoi(written);
+    const int index = unreachedtest::indexWrittenBy(
+        [](molGraph& graph, std::ofstream& out) { topologicalApproximation(graph, out); }, molecule);
+    EXPECT_EQ(minAIfound, index) << "every expansion keeps minAIfound current";
+    return index;
 }
 
 TEST(TopologicalApproximation, HandWorkedMolecules) {
@@ -307,16 +300,9 @@ TEST(TopologicalApproximation, HandWorkedMolecules) {
     EXPECT_LE(chain, 5);
 }
 
-// Every 24th molecule of gdb13_1201: between the published index and bonds - 1.
+// A sample of the reference molecules lies between the exact index and bonds - 1.
 TEST(TopologicalApproximation, ReferenceMoleculesInRange) {
-    const bool found = unreachedtest::forEachReferenceSample(24, [](const std::string& file, molGraph& molecule,
-                                                                    int published) {
-        const int bonds = molecule.bondCount;
-        const int got = topologicalIndex(molecule);
-        EXPECT_GE(got, published) << file;
-        EXPECT_LE(got, bonds - 1) << file;
-    });
-    if (!found) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
+    unreachedtest::expectReferenceSampleInRange(topologicalIndex);
 }
 
 }  // namespace
