@@ -2,6 +2,8 @@
 // values at program start; the roles are in globals.h.
 #include "suite/core/globals.h"
 
+#include "suite/core/search_state.h"
+
 #include "suite/core/help_text.h"
 
 // Defaults of the settings that have an option (runTime's and enumMax's are
@@ -68,17 +70,14 @@ std::unordered_map<std::string, int> atomMaskHash;
 
 lightMemoMap lightAssemblyMap;
 std::unordered_set<apWrapper> pathAssemblyMap;
+std::vector<assemblyPath*> unlinkedPathRecords;
 
 namespace {
 // The set owns its records. Defined after it in this file, this guard is
 // destroyed first at process end (also after exit()), and frees the records
 // of the last calculation, which no later clearing reaches.
 struct pathRecordsOwner {
-    ~pathRecordsOwner() {
-        minAssemblyPath = nullptr;
-        for (const apWrapper& w : pathAssemblyMap) delete w.path;
-        pathAssemblyMap.clear();
-    }
+    ~pathRecordsOwner() { clearPathMap(); }
 } pathRecordsAtExit;
 }  // namespace
 

@@ -113,6 +113,9 @@ using lightMemoMap = std::unordered_map<std::vector<int>, int, idVectorHash>;
 extern lightMemoMap lightAssemblyMap;
 // Pathway searches: owns every record; freed by clearPathMap.
 extern std::unordered_set<apWrapper> pathAssemblyMap;
+// Records a purge took out of pathAssemblyMap; other records' parents may
+// still point at them, so they live until clearPathMap frees them too.
+extern std::vector<assemblyPath*> unlinkedPathRecords;
 
 // ---- Fragment DAGs ----
 // Level k: mask of a connected subgraph of k + 1 bonds -> (canonical id,

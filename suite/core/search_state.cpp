@@ -93,4 +93,6 @@ void clearPathMap() {
     minAssemblyPath = nullptr;
     for (const apWrapper& w : pathAssemblyMap) delete w.path;
     pathAssemblyMap.clear();
+    for (assemblyPath* record : unlinkedPathRecords) delete record;
+    unlinkedPathRecords.clear();
 }
