@@ -50,6 +50,19 @@ bool tryPairsLastFirst(lightAssemblyState& state, std::vector<lightPairMatching>
     return true;
 }
 
+// The trial of the breadth-first recursions: the pairs from the last to the
+// first, stopping at once when interruptFlag is set; the kept copy of each
+// pair tried, whether its child was pruned, refused by the memo or searched,
+// is forbidden for the pairs after it and their descendants. The caller
+// restores `forbidden` when this returns true.
+template <bool Print, typename Recurse>
+bool tryPairsForbiddingKeptCopies(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, int& best,
+                                  maskSet& forbidden, Recurse recurse) {
+    return tryPairsLastFirst<Print>(
+        state, pairs, best, recurse, [] { return interruptFlag; },
+        [&](const lightPairMatching& pair) { forbidden.insert(pair.left); });
+}
+
 // Every pair of every class of two or more members, largest subgraphs first
 // (they save the most and tighten best early), last pair of a class first;
 // a child is searched with `recurse` when the plain bound lets it improve on

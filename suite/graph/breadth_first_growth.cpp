@@ -6,6 +6,8 @@
 #include "suite/core/canonical_ids.h"
 #include "suite/core/fragment_dag.h"
 #include "suite/core/globals.h"
+#include "suite/core/recursive_search.h"
+#include "suite/core/search_limits.h"
 #include "suite/graph/set_fusion.h"
 
 namespace {
@@ -165,6 +167,30 @@ int pairingRounds(std::vector<lightSet>& sets, maskSet& seen, maskSet& forbidden
         grown.swap(next);
     }
     return rounds;
+}
+
+int topLevelPairs(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, maskSet& forbidden,
+                  int extraLevels, int rounds, bool print) {
+    std::vector<std::vector<lightSet>> levels;
+    bfa(state, levels, print);
+    const long long count = static_cast<long long>(levels.size());
+    if (count < 2) return 0;
+    const idFunction id = [print](edgeMask& mask) { return print ? canonisePrintNegative(mask) : canoniseNegative(mask); };
+    int ran = 0;
+    const long long lowest = std::max(0LL, count - 1 - extraLevels);
+    for (long long level = count - 1; level >= lowest && extraLevels >= 0; --level) {
+        maskSet seen;
+        ran += pairingRounds(levels[level], seen, forbidden, rounds, id, pairs, state.fragments.size());
+    }
+    return ran;
+}
+
+bool crystalStepPrologue(lightAssemblyState& state, int& best) {
+    if (timeLimitReached()) return false;
+    recursiveCount = nextCount(recursiveCount);
+    dischargeOnPeriod(recursiveCount);
+    recordImprovement(state, best);
+    return true;
 }
 
 int bfEnumForbidden2(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, maskSet& forbidden, int depth,

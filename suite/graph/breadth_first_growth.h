@@ -55,6 +55,19 @@ using idFunction = std::function<int(edgeMask&)>;
 int pairingRounds(std::vector<lightSet>& sets, maskSet& seen, maskSet& forbidden, int depth, const idFunction& id,
                   std::vector<lightPairMatching>& pairs, size_t fragmentCount);
 
+// Candidate pairs from the levels of bfa, the highest first, down to
+// `extraLevels` below it (stopping at level 0; none when negative), each
+// level with a seen set of its own and up to `rounds` pairing rounds; the
+// grown occurrences get negative ids (pathway tables when `print`). Returns
+// the rounds run over all levels (0 when bfa found a single level).
+int topLevelPairs(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, maskSet& forbidden,
+                  int extraLevels, int rounds, bool print);
+
+// The start of a breadth-first recursion step: the time test (a step that
+// returns here is not counted), the step count with its discharge, and the
+// improvement line. False when the step must return.
+bool crystalStepPrologue(lightAssemblyState& state, int& best);
+
 // Candidate pairs from the set-fusion road: bfa, set fusion over its levels
 // (fusion_depth rounds in all), the candidates_threshold largest fused sets,
 // and the pairing rounds over them. Returns the number of rounds run (0 when

@@ -28,18 +28,8 @@ void levelStep(lightAssemblyState& state, int& best, maskSet& forbidden, int dep
 template <bool Print>
 bool candidatesOf(lightAssemblyState& state, maskSet& forbidden, int depth, std::vector<lightPairMatching>& candidates) {
     if (fusion_depth != 0) return bfEnumForbidden2(state, candidates, forbidden, depth, Print) != 0;
-    std::vector<std::vector<lightSet>> levels;
-    bfa(state, levels, Print);
-    const size_t count = levels.size();
-    if (count < 2) return false;
-    const idFunction id = [](edgeMask& mask) { return Print ? canonisePrintNegative(mask) : canoniseNegative(mask); };
-    bool ran = false;
-    // The two highest levels, in this order, each with a seen set of its own.
-    for (size_t level : {count - 1, count - 2}) {
-        maskSet seen;
-        if (pairingRounds(levels[level], seen, forbidden, depth, id, candidates, state.fragments.size()) > 0) ran = true;
-    }
-    return ran;
+    // The two highest levels.
+    return topLevelPairs(state, candidates, forbidden, 1, depth, Print) > 0;
 }
 
 // The candidates from the last to the first; the kept copy of each, whether
@@ -50,20 +40,15 @@ template <bool Print>
 void trialLoop(lightAssemblyState& state, int& best, maskSet& forbidden, int depth,
                std::vector<lightPairMatching>& candidates) {
     const maskSet saved = forbidden;
-    const bool finished = tryPairsLastFirst<Print>(
-        state, candidates, best,
-        [&](lightAssemblyState& child, int& b) { levelStep<Print>(child, b, forbidden, childDepth(depth)); },
-        [] { return interruptFlag; }, [&](const lightPairMatching& pair) { forbidden.insert(pair.left); });
+    const bool finished = tryPairsForbiddingKeptCopies<Print>(
+        state, candidates, best, forbidden,
+        [&](lightAssemblyState& child, int& b) { levelStep<Print>(child, b, forbidden, childDepth(depth)); });
     if (finished) forbidden = saved;
 }
 
 template <bool Print>
 void levelStep(lightAssemblyState& state, int& best, maskSet& forbidden, int depth) {
-    // The time test comes first; a step that returns here is not counted.
-    if (timeLimitReached()) return;
-    recursiveCount = nextCount(recursiveCount);
-    dischargeOnPeriod(recursiveCount);
-    recordImprovement(state, best);
+    if (!crystalStepPrologue(state, best)) return;
 
     std::vector<lightPairMatching> candidates;
     if (candidatesOf<Print>(state, forbidden, depth, candidates)) {
