@@ -27,6 +27,7 @@ int fusion_threshold = DEFAULT_FUSION_THRESHOLD;
 int candidates_threshold = fusion_threshold / 2;
 bool terminateEarly = false;
 int minAIrequired = -1;
+bool globalPrint = false;
 bool isBattery = false;
 const edgeMask oneBit(1);
 

@@ -43,6 +43,7 @@ extern int fusion_threshold;      // 1000; set fusion
 extern int candidates_threshold;  // fusion_threshold / 2 = 500; set fusion
 extern bool terminateEarly;       // false; crystal approximation
 extern int minAIrequired;         // -1; stack searches stop at max(it, 0)
+extern bool globalPrint;          // false; never set; lightEnum traces canonical ids when set
 extern bool isBattery;            // false; unit-test batteries pick their folder by it
 extern const edgeMask oneBit;     // bit 0 set; shifted to make single-edge and single-atom masks
 

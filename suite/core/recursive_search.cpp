@@ -180,7 +180,12 @@ uint32_t positionInClass(const edgeMask& mask) {
 }
 }  // namespace
 
-bool admitChildPrint(lightAssemblyState& parent, lightAssemblyState& child, const lightPairMatching& pair) {
+namespace {
+// The recording memo rule; `improves(stored, savings)` says whether a known
+// record is to take the new route.
+template <typename Improves>
+bool admitRecord(lightAssemblyState& parent, lightAssemblyState& child, const lightPairMatching& pair,
+                 Improves improves) {
     auto record = std::make_unique<assemblyPath>();
     record->parent = parent.path;
     record->key = child.hashfPrint();
@@ -195,7 +200,7 @@ bool admitChildPrint(lightAssemblyState& parent, lightAssemblyState& child, cons
         return true;
     }
     assemblyPath* stored = known->path;
-    if (stored->savings >= child.savings) return false;
+    if (!improves(stored->savings, child.savings)) return false;
     // The stored record always describes the best route seen into its state.
     child.path = stored;
     child.ix = assemblyIx = nextCount(assemblyIx);
@@ -204,6 +209,17 @@ bool admitChildPrint(lightAssemblyState& parent, lightAssemblyState& child, cons
     stored->right = positionInClass(pair.right);
     stored->parent = parent.path;
     return true;
+}
+}  // namespace
+
+bool admitChildPrint(lightAssemblyState& parent, lightAssemblyState& child, const lightPairMatching& pair) {
+    return admitRecord(parent, child, pair, [](int stored, int savings) { return stored < savings; });
+}
+
+bool admitChildToStackPrint(lightAssemblyState& parent, lightAssemblyState& child, const lightPairMatching& pair) {
+    // A popped record (negative) holds its savings as a magnitude.
+    return admitRecord(parent, child, pair,
+                       [](int stored, int savings) { return (stored < 0 ? -static_cast<long long>(stored) : stored) < savings; });
 }
 
 void initialRecAssembly(lightAssemblyState& state, int& best, std::ostream& result) {

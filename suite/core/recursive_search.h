@@ -95,3 +95,7 @@ bool admitChild(lightAssemblyState& child);
 // raised.
 bool admitChildToStack(lightAssemblyState& child);
 bool admitChildPrint(lightAssemblyState& parent, lightAssemblyState& child, const lightPairMatching& pair);
+// The recording form on the signed memo of the stack searches: a known
+// record whose magnitude is below the new savings takes the new route and
+// the child is pushed, whether the state waits or was popped.
+bool admitChildToStackPrint(lightAssemblyState& parent, lightAssemblyState& child, const lightPairMatching& pair);

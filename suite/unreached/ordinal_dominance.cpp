@@ -3,10 +3,12 @@
 // id is kept only when it saves strictly more than every state below it.
 #include "suite/unreached/ordinal_dominance.h"
 
+#include <climits>
 #include <cstdlib>
 #include <iostream>
 #include <unordered_map>
 
+#include "suite/core/canonical_ids.h"
 #include "suite/core/fragment_dag.h"
 #include "suite/core/globals.h"
 #include "suite/core/recursive_search.h"
@@ -72,25 +74,6 @@ struct ordinalPolicy : stackLoopDefaults<lightAssemblyState> {
     // in the process must not end it.
     bool heedsInterruptFlag() { return false; }
 };
-
-bool ordinalBody(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, bool cut) {
-    const int id0 = storedIdOfFragmentZero(state, false, cut);
-    maskSet seen;
-    std::vector<lightMatching> cur;
-    forEachSeed(state, [&](lightMatching& seed) { seed.generate(cur, 0, seen); });
-    std::vector<std::unordered_map<int, lightSet>> levels;
-    std::vector<std::vector<edgeMask>> coverage;
-    bool grew = false;
-    enumerateLevels(
-        cur, state.fragments.size(), id0, levels, coverage, false, [](lightMatching& m) { return m.canonise(); },
-        [&](lightSet& set, std::vector<lightMatching>& next, std::vector<edgeMask>& levelCov, unsigned long size) {
-            const bool grown = cut && size == 2 ? set.matchList(next, pairs, levelCov, seen) : set.matchList(next, pairs, seen);
-            grew = grown || grew;
-        },
-        &pairs);
-    if (cut) narrowToAllCoverage(state, coverage);
-    return grew;
-}
 
 }  // namespace
 
@@ -190,9 +173,44 @@ void dischargeOrderedMap() {
             entry = entry->second < 0 ? inner.erase(entry) : std::next(entry);
 }
 
-bool ordinalEnum(lightAssemblyState& state, std::vector<lightPairMatching>& pairs) { return ordinalBody(state, pairs, false); }
+bool ordinalLevels(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, ordinalRules rules) {
+    const int id0 = rules.sizeLimited ? INT_MAX : storedIdOfFragmentZero(state, rules.print, rules.cut);
+    const int l0 = state.fragments.empty() ? 0 : static_cast<int>(state.fragments[0].count());
+    maskSet seen;
+    std::vector<lightMatching> cur;
+    forEachSeed(state, [&](lightMatching& seed) { seed.generate(cur, 0, seen); });
+    std::vector<std::unordered_map<int, lightSet>> levels;
+    std::vector<std::vector<edgeMask>> coverage;
+    bool grew = false;
+    enumerateLevels(
+        cur, state.fragments.size(), id0, levels, coverage, false,
+        [&](lightMatching& m) {
+            const int id = rules.print ? canonisePrint(m.edges) : m.canonise();
+            if (rules.sizeLimited && globalPrint && m.edges.count() == 2) std::cout << "canon: " << id << "\n";
+            return id;
+        },
+        [&](lightSet& set, std::vector<lightMatching>& next, std::vector<edgeMask>& levelCov, unsigned long size) {
+            // Under the size limit, what subgraphs of fragment 0's size grow
+            // into is not enumerated.
+            std::vector<lightMatching> beyond;
+            const bool last = rules.sizeLimited && l0 >= 2 && size >= static_cast<unsigned long>(l0);
+            std::vector<lightMatching>& into = last ? beyond : next;
+            const bool grown = rules.cut && size == 2 ? set.matchList(into, pairs, levelCov, seen)
+                                                      : set.matchList(into, pairs, seen);
+            grew = grown || grew;
+        },
+        rules.sizeLimited ? nullptr : &pairs);
+    if (rules.cut) narrowToAllCoverage(state, coverage);
+    return grew;
+}
 
-bool ordinalEnumPP(lightAssemblyState& state, std::vector<lightPairMatching>& pairs) { return ordinalBody(state, pairs, true); }
+bool ordinalEnum(lightAssemblyState& state, std::vector<lightPairMatching>& pairs) { return ordinalLevels(state, pairs, {false, false, false}); }
+
+bool ordinalEnumPP(lightAssemblyState& state, std::vector<lightPairMatching>& pairs) { return ordinalLevels(state, pairs, {true, false, false}); }
+
+bool ordinalEnumPrint(lightAssemblyState& state, std::vector<lightPairMatching>& pairs) {
+    return ordinalLevels(state, pairs, {true, true, false});
+}
 
 bool lmCompare::operator()(const lightMatching& a, const lightMatching& b) const {
     const size_t ca = a.edges.count(), cb = b.edges.count();

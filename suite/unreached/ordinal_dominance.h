@@ -33,6 +33,19 @@ void dischargeOrderedMap();
 // of the 2-bond level (and of the last level). True when a matching grew.
 bool ordinalEnum(lightAssemblyState& state, std::vector<lightPairMatching>& pairs);
 bool ordinalEnumPP(lightAssemblyState& state, std::vector<lightPairMatching>& pairs);
+// ordinalEnumPP over the pathway tables (lightMaskHashPrint, lightKeyPrint).
+bool ordinalEnumPrint(lightAssemblyState& state, std::vector<lightPairMatching>& pairs);
+
+// The level scheme of the ordinal enumerations: `cut` trims the state to
+// the paired bonds of the 2-bond and the last level, `print` takes ids from
+// the pathway tables; `sizeLimited` drops the id limit and pairs up to the
+// bond count of fragment 0 instead (tracing 2-bond ids when globalPrint).
+struct ordinalRules {
+    bool cut = false;
+    bool print = false;
+    bool sizeLimited = false;
+};
+bool ordinalLevels(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, ordinalRules rules);
 
 // Fewer bonds first, then the smaller lightMaskHash id.
 struct lmCompare {
