@@ -16,11 +16,15 @@ int centroidDFS(molGraph& g, std::vector<int>& sizes, int index, int parent) {
 }
 
 std::pair<int, int> centroid(molGraph& g, int root) {
+    std::vector<int> sizes(g.atoms.size(), 1);
+    centroidDFS(g, sizes, root, -1);
+    return centroid(g, sizes, root);
+}
+
+std::pair<int, int> centroid(molGraph& g, std::vector<int>& sizes, int start) {
     const int n = static_cast<int>(g.atoms.size());
     const float half = static_cast<float>(n) * 0.5f;
-    std::vector<int> sizes(n, 1);
-    centroidDFS(g, sizes, root, -1);
-    int current = root, previous = -1;
+    int current = start, previous = -1;
     bool two = false;
     bool moved = true;
     while (moved) {
@@ -59,7 +63,11 @@ std::string treeCanonRecursive(molGraph& g, int index, int parent, char bondChar
 
 std::string centroidTreeCanon(molGraph& g, int root) {
     if (g.atoms.empty()) return std::string();
-    const std::pair<int, int> c = centroid(g, root);
+    return centroidTreeCanon(g, centroid(g, root));
+}
+
+std::string centroidTreeCanon(molGraph& g, std::pair<int, int> c) {
+    if (g.atoms.empty()) return std::string();
     std::string a = treeCanonRecursive(g, c.first, -1, ' ');
     if (c.second == -1) return a;
     std::string b = treeCanonRecursive(g, c.second, -1, ' ');

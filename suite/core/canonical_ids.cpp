@@ -23,8 +23,9 @@ std::pair<int, int> firstOfClass<std::pair<int, int>>(int id) { return {id, 1}; 
 
 // `cyclicOut`, when given, receives the ring flag of a mask that was not yet
 // cached and is left alone otherwise.
-template <typename MaskTable, typename KeyTable>
-int canoniseMask(edgeMask& mask, MaskTable& masks, KeyTable& keys, bool negative, bool* cyclicOut = nullptr) {
+// `newId(classes)` numbers a class not met before.
+template <typename MaskTable, typename KeyTable, typename NewId>
+int canoniseMaskWith(edgeMask& mask, MaskTable& masks, KeyTable& keys, NewId newId, bool* cyclicOut) {
     auto cached = masks.find(mask);
     if (cached != masks.end()) return idOf(cached->second);
     bool cyclic = false;
@@ -37,13 +38,18 @@ int canoniseMask(edgeMask& mask, MaskTable& masks, KeyTable& keys, bool negative
         countOneMore(cls->second);
         entry = cls->second;
     } else {
-        const int classes = static_cast<int>(keys.size());
-        // -(size + 1) is ~size: positive and negative ids never share a rank.
-        entry = firstOfClass<typename KeyTable::mapped_type>(negative ? ~classes : classes + 1);
+        entry = firstOfClass<typename KeyTable::mapped_type>(newId(static_cast<int>(keys.size())));
         keys.emplace(std::move(key), entry);
     }
     masks.emplace(mask, entry);
     return idOf(entry);
+}
+
+template <typename MaskTable, typename KeyTable>
+int canoniseMask(edgeMask& mask, MaskTable& masks, KeyTable& keys, bool negative, bool* cyclicOut = nullptr) {
+    // -(size + 1) is ~size: positive and negative ids never share a rank.
+    return canoniseMaskWith(
+        mask, masks, keys, [negative](int classes) { return negative ? ~classes : classes + 1; }, cyclicOut);
 }
 
 }  // namespace
@@ -71,6 +77,10 @@ int canonise(edgeMask& mask) { return canoniseMask(mask, lightMaskHash, lightKey
 int canonisePrint(edgeMask& mask) { return canoniseMask(mask, lightMaskHashPrint, lightKeyPrint, false); }
 int canoniseNegative(edgeMask& mask) { return canoniseMask(mask, lightMaskHash, lightKey, true); }
 int canonisePrintNegative(edgeMask& mask) { return canoniseMask(mask, lightMaskHashPrint, lightKeyPrint, true); }
+int canoniseCounted(edgeMask& mask, int& counter) {
+    return canoniseMaskWith(
+        mask, lightMaskHash, lightKey, [&counter](int) { return counter++; }, nullptr);
+}
 int canonise(edgeMask& mask, lightKeyTable& key, lightMaskTable& maskHash) {
     return canoniseMask(mask, maskHash, key, false);
 }

@@ -17,6 +17,8 @@ int canonise(edgeMask& mask);               // lightMaskHash / lightKey, new id 
 int canonisePrint(edgeMask& mask);          // lightMaskHashPrint / lightKeyPrint, new id size + 1
 int canoniseNegative(edgeMask& mask);       // plain tables, new id -(size + 1)
 int canonisePrintNegative(edgeMask& mask);  // pathway tables, new id -(size + 1)
+// Plain tables; a new class takes the id `counter` holds, which then advances.
+int canoniseCounted(edgeMask& mask, int& counter);
 // In the given pair of tables (set fusion passes overlapKey, overlapMaskHash).
 int canonise(edgeMask& mask, lightKeyTable& key, lightMaskTable& maskHash);
 

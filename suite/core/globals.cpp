@@ -28,6 +28,7 @@ int candidates_threshold = fusion_threshold / 2;
 bool terminateEarly = false;
 int minAIrequired = -1;
 bool globalPrint = false;
+int currLightKey = 0;
 bool isBattery = false;
 const edgeMask oneBit(1);
 
@@ -68,6 +69,7 @@ lightMaskPrintTable lightMaskHashPrint;
 lightKeyTable overlapKey;
 lightMaskTable overlapMaskHash;
 std::unordered_map<std::string, int> atomMaskHash;
+std::unordered_map<std::string, int> metaKey;
 
 lightMemoMap lightAssemblyMap;
 std::unordered_set<apWrapper> pathAssemblyMap;

@@ -43,6 +43,7 @@ extern int fusion_threshold;      // 1000; set fusion
 extern int candidates_threshold;  // fusion_threshold / 2 = 500; set fusion
 extern bool terminateEarly;       // false; crystal approximation
 extern int minAIrequired;         // -1; stack searches stop at max(it, 0)
+extern int currLightKey;          // 0; never reset; the next id selectiveFragment hands out
 extern bool globalPrint;          // false; never set; lightEnum traces canonical ids when set
 extern bool isBattery;            // false; unit-test batteries pick their folder by it
 extern const edgeMask oneBit;     // bit 0 set; shifted to make single-edge and single-atom masks
@@ -103,6 +104,9 @@ extern lightKeyPrintTable lightKeyPrint;       // pathway searches: class -> (id
 extern lightMaskPrintTable lightMaskHashPrint; // pathway searches: mask -> (id, position)
 extern lightKeyTable overlapKey;               // set fusion; never emptied
 extern lightMaskTable overlapMaskHash;         // set fusion; never emptied
+// Canonical tree string -> key 1, 2, ... in order of first sight; never
+// emptied (the fragment hashing and the compression experiment).
+extern std::unordered_map<std::string, int> metaKey;
 // Set fusion: multiset of shared atom types -> atom-overlap id 1, 2, ... in
 // order of first sight; never emptied.
 extern std::unordered_map<std::string, int> atomMaskHash;
