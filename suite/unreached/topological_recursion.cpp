@@ -32,8 +32,8 @@ bool mayImproveUnder(lightAssemblyState& child, int limit, int best) {
 // raises its memo value.
 void tryCandidates(lightAssemblyState& state, std::vector<lightPairMatching>& pairs,
                    std::vector<lightMatching>& singles, int& best, maskSet& forbidden, int limit) {
-    std::sort(pairs.begin(), pairs.end(), lpmCompare());
-    std::sort(singles.begin(), singles.end(), lmCompare());
+    std::stable_sort(pairs.begin(), pairs.end(), lpmCompare());
+    std::stable_sort(singles.begin(), singles.end(), lmCompare());
     for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
         lightAssemblyState child;
         lightFragment(state, *pair, child, false);
