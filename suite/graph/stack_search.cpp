@@ -29,6 +29,7 @@ const char* const ENUM_LIMIT_NOTICE = "Subgraph enumeration limit reached\n";
 // expansion reports the enumeration limit.
 struct stackBranchAndBound : hashf2MemoHooks {
     bool skipRest = false;
+    bool honourLimit = true;
     bool* ok = nullptr;
     bool limitReached = false;
 
@@ -37,8 +38,8 @@ struct stackBranchAndBound : hashf2MemoHooks {
     bool admits(lightAssemblyState& s, int best, bool) { return mayImprove(s, s.maxDupBonds(), best); }
     void improve(lightAssemblyState& s, int& best, bool) { recordImprovement(s, best); }
     void expand(lightAssemblyState& s, std::stack<lightAssemblyState>& stack, bool first, int& best) {
-        selfTerminatingAssembly(s, stack, skipRest, first, best, *ok);
-        limitReached = first && !*ok;
+        expandOnDag(s, stack, skipRest, first, best, *ok, honourLimit);
+        limitReached = honourLimit && first && !*ok;
     }
     bool abandons() {
         if (limitReached) std::cout << ENUM_LIMIT_NOTICE;
@@ -69,8 +70,13 @@ void bnbLight(molGraph& input, std::ostream& out) {
 }
 
 int selfTerminatingLoop(bool skipRest, std::stack<lightAssemblyState>& stack, bool& ok) {
+    return stackBranchAndBoundLoop(skipRest, stack, ok, true);
+}
+
+int stackBranchAndBoundLoop(bool skipRest, std::stack<lightAssemblyState>& stack, bool& ok, bool honourLimit) {
     stackBranchAndBound policy;
     policy.skipRest = skipRest;
+    policy.honourLimit = honourLimit;
     policy.ok = &ok;
     unsigned long long pops = 0;
     return stackLoop(stack, policy, NO_INDEX_YET, pops);
@@ -78,14 +84,19 @@ int selfTerminatingLoop(bool skipRest, std::stack<lightAssemblyState>& stack, bo
 
 bool selfTerminatingAssembly(lightAssemblyState& state, std::stack<lightAssemblyState>& stack, bool skipRest,
                              bool firstExpansion, int& best, bool& ok) {
+    return expandOnDag(state, stack, skipRest, firstExpansion, best, ok, true);
+}
+
+bool expandOnDag(lightAssemblyState& state, std::stack<lightAssemblyState>& stack, bool skipRest, bool first,
+                 int& best, bool& ok, bool honourLimit) {
     std::vector<lightPairMatching> pairs;
-    if (firstExpansion)
+    if (first)
         initialEnumSort(state, pairs, ok);
     else
         dagEnum(state, pairs);
-    if (!ok || pairs.empty()) return false;
+    if ((honourLimit && !ok) || pairs.empty()) return false;
     // Pushed in list order, so the last pair's child, one of the largest
     // duplicates, is expanded next.
     offerPairChildren(state, pairs, stack, skipRest, best);
-    return ok;
+    return honourLimit ? ok : true;
 }

@@ -30,3 +30,11 @@ int selfTerminatingLoop(bool skipRest, std::stack<lightAssemblyState>& stack, bo
 // bound and the signed memo. Returns `ok`, or false when there was no pair.
 bool selfTerminatingAssembly(lightAssemblyState& state, std::stack<lightAssemblyState>& stack, bool skipRest,
                              bool firstExpansion, int& best, bool& ok);
+
+// The bodies both stack branch and bounds share. With `honourLimit` clear
+// the enumeration limit is ignored: the first expansion pushes whatever
+// initialEnumSort found, and the expansion only reports whether there were
+// pairs.
+int stackBranchAndBoundLoop(bool skipRest, std::stack<lightAssemblyState>& stack, bool& ok, bool honourLimit);
+bool expandOnDag(lightAssemblyState& state, std::stack<lightAssemblyState>& stack, bool skipRest, bool first,
+                 int& best, bool& ok, bool honourLimit);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "suite/core/molfile_reader.h"
 #include "tests/suite/core/test_support.h"
@@ -34,6 +35,25 @@ inline bool forEachReferenceSample(int step,
         check(file, molecule, published);
     }
     return true;
+}
+
+// Small molecules with the exact indices worked out by hand.
+struct handWorkedCase {
+    const char* name;
+    molGraph graph;
+    int index;
+};
+inline std::vector<handWorkedCase> handWorkedMolecules() {
+    using namespace testhelpers;
+    return {
+        {"four-bond chain", carbonChain(5), 2},
+        {"six-bond chain", carbonChain(7), 3},
+        {"no duplicated 2-bond subgraph", graphFromEdges("C C O N", {{0, 1}, {1, 2}, {2, 3}}), 2},
+        // Each bond kind once: preprocessing leaves an empty root fragment.
+        {"C-C-O", graphFromEdges("C C O", {{0, 1}, {1, 2}}), 1},
+        {"two butanes", graphFromEdges("C C C C C C C C", {{0, 1}, {1, 2}, {2, 3}, {4, 5}, {5, 6}, {6, 7}}), 3},
+        {"six-ring", carbonRing(6), 3},
+    };
 }
 
 // Every 24th molecule of gdb13_1201 (51 molecules): `indexOf` gives an index

@@ -43,19 +43,7 @@ TEST(Topological, WritesTheTimedResultOrFindsNoFile) {
 }
 
 TEST(TopologicalApproximationRecursive, HandWorkedMolecules) {
-    const struct {
-        const char* name;
-        molGraph graph;
-        int index;
-    } cases[] = {
-        {"four-bond chain", carbonChain(5), 2},
-        {"no duplicated 2-bond subgraph", graphFromEdges("C C O N", {{0, 1}, {1, 2}, {2, 3}}), 2},
-        // Each bond kind once: preprocessing leaves an empty root fragment.
-        {"C-C-O", graphFromEdges("C C O", {{0, 1}, {1, 2}}), 1},
-        {"two butanes", graphFromEdges("C C C C C C C C", {{0, 1}, {1, 2}, {2, 3}, {4, 5}, {5, 6}, {6, 7}}), 3},
-        {"six-bond chain", carbonChain(7), 3},
-    };
-    for (const auto& c : cases) {
+    for (const unreachedtest::handWorkedCase& c : unreachedtest::handWorkedMolecules()) {
         EXPECT_EQ(recursiveIndex(c.graph), c.index) << c.name;
         EXPECT_EQ(minAIfound, c.index) << c.name;
     }

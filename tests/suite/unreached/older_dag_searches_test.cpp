@@ -1,0 +1,68 @@
+// The older DAG searches, called directly: exact like graph algorithm 0.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <stack>
+
+#include "suite/core/entry_points.h"
+#include "suite/core/recursive_search.h"
+#include "suite/core/search_steps.h"
+#include "suite/graph/stack_search.h"
+#include "suite/unreached/older_dag_searches.h"
+#include "tests/suite/core/test_support.h"
+#include "tests/suite/unreached/reference_sample.h"
+
+using namespace suitetest;
+
+namespace {
+
+// The older stack search from the root, set up as graph algorithm 2 does.
+int olderStackIndex(molGraph molecule, int enumMax = DEFAULT_ENUM_MAX) {
+    return unreachedtest::indexWrittenBy(
+        [enumMax](molGraph& graph, std::ofstream& out) {
+            ENUM_MAX = enumMax;
+            testing::internal::CaptureStdout();
+            prepareSearch(graph, false);
+            lightAssemblyState root = rootState();
+            lightAssemblyMap[root.hashf2()] = 0;
+            std::stack<lightAssemblyState> stack;
+            stack.push(root);
+            out << bnbLightLoop(false, stack) << "\n";
+            testing::internal::GetCapturedStdout();
+        },
+        molecule);
+}
+
+TEST(BnbLightLoop, HandWorkedMolecules) {
+    for (const unreachedtest::handWorkedCase& c : unreachedtest::handWorkedMolecules())
+        EXPECT_EQ(olderStackIndex(c.graph), c.index) << c.name;
+}
+
+// The enumeration limit that makes graph algorithm 2 give "?" does not stop
+// this search: it goes on with what the cut enumeration found, so it writes
+// an index, no longer exact but never below it.
+TEST(BnbLightLoop, IgnoresTheEnumerationLimit) {
+    settingsGuard settings;
+    resetSearchState();
+    ENUM_MAX = 1;
+    molGraph chain = carbonChain(7);
+    std::ostringstream algorithm2;
+    testing::internal::CaptureStdout();
+    bnbLight(chain, algorithm2);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(algorithm2.str(), "?\n");
+    const int index = olderStackIndex(carbonChain(7), 1);
+    EXPECT_GE(index, 3);
+    EXPECT_LE(index, 5);
+}
+
+TEST(BnbLightLoop, ReferenceMoleculesGiveThePublishedIndex) {
+    const bool found = unreachedtest::forEachReferenceSample(24, [](const std::string& file, molGraph& molecule,
+                                                                    int published) {
+        EXPECT_EQ(olderStackIndex(molecule), published) << file;
+    });
+    if (!found) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
+}
+
+}  // namespace
