@@ -3,7 +3,10 @@
 // branch and bound without its enumeration limit.
 #pragma once
 
+#include <fstream>
+#include <ostream>
 #include <stack>
+#include <vector>
 
 #include "suite/core/core_types.h"
 
@@ -15,3 +18,15 @@ int bnbLightLoop(bool skipRest, std::stack<lightAssemblyState>& stack);
 // false when there was no pair.
 bool dagAssembly(lightAssemblyState& state, std::stack<lightAssemblyState>& stack, bool skipRest, bool first,
                  int& best);
+
+// Occurrences ordered by the position of their mask among the masks of its
+// class in the pathway table (a missing mask enters as (0, 0)).
+bool compareLightMatching(const lightMatching& a, const lightMatching& b);
+bool compareTopoMatching(const topoMatching& a, const topoMatching& b);
+
+// Every entry of every level of dag: the mask (bit 511 first), " ", its id,
+// a line break, each child mask followed by " ", a line break.
+void printDag();
+void printDag(std::ofstream& out);
+// "{", the masks as edge lists separated by ",", "}\n".
+void printMasklist(std::vector<edgeMask>& masks, std::ofstream& out);

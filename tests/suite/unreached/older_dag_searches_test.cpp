@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stack>
 
+#include "calculator/shared/mask_printing.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/recursive_search.h"
 #include "suite/core/search_steps.h"
@@ -63,6 +64,57 @@ TEST(BnbLightLoop, ReferenceMoleculesGiveThePublishedIndex) {
         EXPECT_EQ(olderStackIndex(molecule), published) << file;
     });
     if (!found) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CompareMatchings, ByPositionInClassEnteringMissingMasks) {
+    resetSearchState();
+    lightMaskHashPrint[maskOf({0, 1})] = {3, 2};
+    lightMaskHashPrint[maskOf({2, 3})] = {3, 1};
+    lightMatching a, b, missing;
+    a.edges = maskOf({0, 1});
+    b.edges = maskOf({2, 3});
+    missing.edges = maskOf({5, 6});
+    EXPECT_TRUE(compareLightMatching(b, a));
+    EXPECT_FALSE(compareLightMatching(a, b));
+    EXPECT_TRUE(compareLightMatching(missing, b));
+    EXPECT_EQ(lightMaskHashPrint.at(missing.edges), std::make_pair(0, 0));
+    topoMatching ta{a.edges, 0, 0}, tb{b.edges, 0, 0};
+    EXPECT_TRUE(compareTopoMatching(tb, ta));
+    EXPECT_FALSE(compareTopoMatching(ta, ta));
+}
+
+TEST(Dumps, MaskListAndDag) {
+    resetSearchState();
+    useAsSearchGraph(carbonChain(4));
+    scratchFolder dir;
+    {
+        std::ofstream out(dir.file("masks"));
+        std::vector<edgeMask> none;
+        printMasklist(none, out);
+        std::vector<edgeMask> two = {maskOf({0}), maskOf({1, 2})};
+        printMasklist(two, out);
+    }
+    const std::string masks = readFile(dir.file("masks"));
+    std::ostringstream single, pair;
+    printMaskAsEdgeList(maskOf({0}), single);
+    printMaskAsEdgeList(maskOf({1, 2}), pair);
+    EXPECT_EQ(masks, "{}\n{" + single.str() + "," + pair.str() + "}\n");
+    dag.assign(1, {});
+    dag[0][maskOf({0})] = {7, {maskOf({0, 1})}};
+    {
+        std::ofstream out(dir.file("dag"));
+        printDag(out);
+    }
+    const std::string expected = maskOf({0}).to_string() + " 7\n" + maskOf({0, 1}).to_string() + " \n";
+    EXPECT_EQ(readFile(dir.file("dag")), expected);
+    testing::internal::CaptureStdout();
+    printDag();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+    dag.clear();
 }
 
 }  // namespace
