@@ -1,9 +1,13 @@
 // The older DAG searches.
 #include "suite/unreached/older_dag_searches.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "calculator/shared/mask_printing.h"
+#include "calculator/shared/saving_bounds.h"
+#include "suite/core/fragment_dag.h"
+#include "suite/core/search_steps.h"
 #include "suite/core/globals.h"
 #include "suite/graph/stack_search.h"
 
@@ -11,6 +15,31 @@ namespace {
 
 // operator[] enters a mask the table lacks, as (0, 0).
 int positionInClass(const edgeMask& mask) { return lightMaskHashPrint[mask].second; }
+
+// The body both older recursions share: `enumerate(state, levels)` gives the
+// last level's size, `table(state, L)` the bound per size (entry s - 2).
+template <typename Enumerate, typename Table>
+bool olderRecursion(lightAssemblyState& state, int& best, Enumerate enumerate, Table table,
+                    bool (*recurse)(lightAssemblyState&, int&)) {
+    if (!searchStepPrologue(state, best)) return false;
+    std::vector<std::map<int, topoSet>> levels;
+    const int last = enumerate(state, levels);
+    if (levels.empty() || last < 2) return false;
+    std::vector<int> upTo = table(state, last);
+    for (size_t i = 1; i < upTo.size(); ++i) upTo[i] = std::max(upTo[i - 1], upTo[i]);
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+        for (auto& [id, set] : *level) {
+            const size_t row = set.size - 2;
+            if (set.size < 2 || row >= upTo.size() || set.members.size() < 2) continue;
+            if (static_cast<long long>(totalBonds) - 1 - state.savings - upTo[row] >= best) continue;
+            std::vector<lightPairMatching> pairs;
+            set.matchList(pairs);
+            tryPairsLastFirst<false>(
+                state, pairs, best, recurse, [] { return false; }, [](const lightPairMatching&) {});
+        }
+    }
+    return true;
+}
 
 void writeDag(std::ostream& out) {
     for (const dagLevel& level : dag) {
@@ -55,4 +84,52 @@ void printMasklist(std::vector<edgeMask>& masks, std::ofstream& out) {
         printMaskAsEdgeList(masks[i], out);
     }
     out << "}\n";
+}
+
+int dagRecEnum(lightAssemblyState& state, std::vector<std::map<int, topoSet>>& levels, bool) {
+    // Without a DAG there is nothing to enumerate: no level, the state as it was.
+    if (dag.empty()) return 0;
+    maskSet seen;
+    std::vector<topoMatching> cur;
+    seedFromDag(state, seen, cur);
+    std::vector<std::vector<edgeMask>> coverage;
+    const levelLoopEnd end = enumerateLevels(
+        cur, state.fragments.size(), storedIdOfFragmentZero(state, false, false), levels, coverage, false,
+        [](topoMatching& m) { return m.id; },
+        [&](topoSet& set, std::vector<topoMatching>& next, std::vector<edgeMask>& levelCov, unsigned long size) {
+            // Past 2 bonds the partners grow without recording coverage.
+            std::vector<edgeMask> unrecorded(state.fragments.size());
+            set.matchListMemSaver(next, size == 2 ? levelCov : unrecorded, seen, state.fragments);
+        });
+    narrowToAllCoverage(state, coverage);
+    return end.lastSize;
+}
+
+bool dagRecAssembly(lightAssemblyState& state, int& best) {
+    return olderRecursion(
+        state, best, [](lightAssemblyState& s, std::vector<std::map<int, topoSet>>& levels) {
+            return dagRecEnum(s, levels, false);
+        },
+        [](lightAssemblyState& s, int last) {
+            const std::vector<int> counts = bondCounts(s.fragments);
+            std::vector<int> table;
+            for (int size = 2; size <= last; ++size) table.push_back(splitBound(counts, size));
+            return table;
+        },
+        dagRecAssembly);
+}
+
+bool dagRecAssembly2(lightAssemblyState& state, int& best) {
+    std::vector<std::vector<edgeMask>> coverage;
+    return olderRecursion(
+        state, best, [&](lightAssemblyState& s, std::vector<std::map<int, topoSet>>& levels) {
+            return dagRecEnum2(s, levels, false, coverage);
+        },
+        [&](lightAssemblyState& s, int last) {
+            std::vector<int> table;
+            std::vector<std::vector<int>> work;
+            s.maxDupBonds(table, last, coverage, work);
+            return table;
+        },
+        dagRecAssembly2);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <stack>
 #include <vector>
@@ -18,6 +19,18 @@ int bnbLightLoop(bool skipRest, std::stack<lightAssemblyState>& stack);
 // false when there was no pair.
 bool dagAssembly(lightAssemblyState& state, std::stack<lightAssemblyState>& stack, bool skipRest, bool first,
                  int& best);
+
+// The older exact recursion: the step start of the exact search, the state
+// enumerated (and narrowed) by dagRecEnum, the split bound per size as class
+// bound, the plain bound per child; false when interrupted or without a level.
+bool dagRecAssembly(lightAssemblyState& state, int& best);
+// Enumerates a later state from dag: pairs' coverage only at 2 bonds and at
+// the level that met an id above fragment 0's, where it stops; the state is
+// narrowed to that coverage. Returns the bond count of the last level; an
+// empty dag gives no level and leaves the state alone.
+int dagRecEnum(lightAssemblyState& state, std::vector<std::map<int, topoSet>>& levels, bool);
+// The same recursion on dagRecEnum2 and the coverage bound per size.
+bool dagRecAssembly2(lightAssemblyState& state, int& best);
 
 // Occurrences ordered by the position of their mask among the masks of its
 // class in the pathway table (a missing mask enters as (0, 0)).

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stack>
 
 #include "calculator/shared/mask_printing.h"
 #include "suite/core/entry_points.h"
+#include "suite/core/fragment_dag.h"
 #include "suite/core/recursive_search.h"
 #include "suite/core/search_steps.h"
 #include "suite/graph/stack_search.h"
@@ -115,6 +117,57 @@ TEST(Dumps, MaskListAndDag) {
     printDag();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
     dag.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The root step of graph algorithm 0, with one of the older recursions below.
+int olderRecursionIndex(molGraph molecule, bool (*recursion)(lightAssemblyState&, int&)) {
+    return unreachedtest::indexWrittenBy(
+        [recursion](molGraph& graph, std::ofstream& out) {
+            testing::internal::CaptureStdout();
+            searchFromRoot(graph, out, false, true, [recursion](lightAssemblyState& root, int& best) {
+                if (!searchStepPrologue(root, best)) return;
+                std::vector<std::map<int, lightSet>> levels;
+                bool limitReached = false;
+                initialRecEnum(root, levels, false, limitReached);
+                expandEveryPair<false>(root, levels, best, recursion);
+            });
+            testing::internal::GetCapturedStdout();
+        },
+        molecule);
+}
+
+TEST(DagRecAssembly, BothOlderRecursionsAreExact) {
+    for (auto recursion : {dagRecAssembly, dagRecAssembly2}) {
+        for (const unreachedtest::handWorkedCase& c : unreachedtest::handWorkedMolecules())
+            EXPECT_EQ(olderRecursionIndex(c.graph, recursion), c.index) << c.name;
+        const bool found = unreachedtest::forEachReferenceSample(24, [&](const std::string& file, molGraph& molecule,
+                                                                         int published) {
+            EXPECT_EQ(olderRecursionIndex(molecule, recursion), published) << file;
+        });
+        if (!found) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
+    }
+}
+
+// Without a DAG the enumeration gives no level: the step returns false after
+// its start (which records the index) and the state keeps its bonds.
+TEST(DagRecAssembly, AnEmptyDagGivesNoLevel) {
+    useAsSearchGraph(carbonChain(5));
+    totalBonds = 4;
+    lightAssemblyState state = rootState();
+    int best = NO_INDEX_YET;
+    testing::internal::CaptureStdout();
+    const bool expanded = dagRecAssembly(state, best);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(expanded);
+    EXPECT_EQ(best, 3);
+    EXPECT_EQ(state.fragments, std::vector<edgeMask>{allEdges});
+    std::vector<std::map<int, topoSet>> levels;
+    EXPECT_EQ(dagRecEnum(state, levels, false), 0);
+    EXPECT_TRUE(levels.empty());
 }
 
 }  // namespace
