@@ -87,10 +87,24 @@ int canonise(edgeMask& mask, lightKeyTable& key, lightMaskTable& maskHash) {
 
 int lightMatching::canonise() { return canoniseMask(edges, lightMaskHash, lightKey, false, &cyclic); }
 
-std::vector<int> renumberPlainIds(const std::vector<int>& ranked) {
+namespace {
+std::vector<int> newIdsOf(const std::vector<int>& ranked) {
     std::vector<int> newId(ranked.size(), 0);
     for (size_t r = 0; r < ranked.size(); ++r) newId[ranked[r]] = static_cast<int>(r);
+    return newId;
+}
+}  // namespace
+
+std::vector<int> renumberPlainIds(const std::vector<int>& ranked) {
+    const std::vector<int> newId = newIdsOf(ranked);
     for (auto& entry : lightKey) entry.second = renumberedId(newId, entry.second);
     for (auto& entry : lightMaskHash) entry.second = renumberedId(newId, entry.second);
+    return newId;
+}
+
+std::vector<int> renumberPrintIds(const std::vector<int>& ranked) {
+    const std::vector<int> newId = newIdsOf(ranked);
+    for (auto& entry : lightKeyPrint) entry.second.first = renumberedId(newId, entry.second.first);
+    for (auto& entry : lightMaskHashPrint) entry.second.first = renumberedId(newId, entry.second.first);
     return newId;
 }

@@ -27,14 +27,24 @@ int canonise(edgeMask& mask, lightKeyTable& key, lightMaskTable& maskHash);
 // lightMaskHash. Returns a map from old to new ids for the caller's DAG;
 // `renumberedId` leaves ids outside 0..n as they are.
 std::vector<int> renumberPlainIds(const std::vector<int>& ranked);
+// The same in lightKeyPrint and lightMaskHashPrint (their first members).
+std::vector<int> renumberPrintIds(const std::vector<int>& ranked);
 inline int renumberedId(const std::vector<int>& newId, int id) {
     return id >= 0 && static_cast<size_t>(id) < newId.size() ? newId[id] : id;
 }
 // The same from a sorted table whose entries carry the old `id`.
 template <typename Table>
-std::vector<int> renumberPlainIdsFrom(const Table& sorted) {
+std::vector<int> rankedIds(const Table& sorted) {
     std::vector<int> ranked;
     ranked.reserve(sorted.size());
     for (const auto& entry : sorted) ranked.push_back(entry.id);
-    return renumberPlainIds(ranked);
+    return ranked;
+}
+template <typename Table>
+std::vector<int> renumberPlainIdsFrom(const Table& sorted) {
+    return renumberPlainIds(rankedIds(sorted));
+}
+template <typename Table>
+std::vector<int> renumberPrintIdsFrom(const Table& sorted) {
+    return renumberPrintIds(rankedIds(sorted));
 }

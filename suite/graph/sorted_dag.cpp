@@ -135,8 +135,14 @@ bool initialEnumSort(lightAssemblyState& state, std::vector<lightPairMatching>& 
     return grew;
 }
 
-void sortDag() {
-    const size_t n = lightKey.size();
+namespace {
+
+// The plain sort and its pathway twin differ only in their tables; a mask the
+// pathway table lacks is entered as (0, 0).
+int classIdOf(const edgeMask& mask, bool print) { return print ? lightMaskHashPrint[mask].first : idOrZero(mask); }
+
+void sortDagInto(bool print) {
+    const size_t n = print ? lightKeyPrint.size() : lightKey.size();
     // One entry per old id 0 .. n; ids are handed out from 1, so entry 0
     // belongs to no class. Every class of a finished enumeration has a node;
     // an entry without one keeps level 0, key 0 and its own id, so the
@@ -158,7 +164,7 @@ void sortDag() {
             entry.second = std::move(kept);
             entry.first = 0;
             if (i == 0) continue;
-            entry.first = idOrZero(mask);
+            entry.first = classIdOf(mask, print);
             if (sortEntry* t = entryOf(entry.first)) {
                 t->level = static_cast<int64_t>(i);
                 t->key = (t->key | (static_cast<int64_t>(i) << LEVEL_SHIFT)) - node.count;
@@ -167,7 +173,7 @@ void sortDag() {
     }
     if (levels > 0) {
         for (auto& [mask, node] : dagShadow[levels - 1]) {
-            if (sortEntry* t = entryOf(idOrZero(mask))) {
+            if (sortEntry* t = entryOf(classIdOf(mask, print))) {
                 t->level = static_cast<int64_t>(levels - 1);
                 t->key = (t->key - node.count) | (static_cast<int64_t>(levels) << LEVEL_SHIFT);
             }
@@ -178,10 +184,16 @@ void sortDag() {
     std::sort(table.begin(), table.end(), [](const sortEntry& a, const sortEntry& b) {
         return std::tie(a.level, a.key, a.id) < std::tie(b.level, b.key, b.id);
     });
-    const std::vector<int> newId = renumberPlainIdsFrom(table);
+    const std::vector<int> newId = print ? renumberPrintIdsFrom(table) : renumberPlainIdsFrom(table);
     for (dagLevel& level : dag)
         for (auto& entry : level) entry.second.first = renumberedId(newId, entry.second.first);
 }
+
+}  // namespace
+
+void sortDag() { sortDagInto(false); }
+
+void sortDagPrint() { sortDagInto(true); }
 
 bool dagEnum(lightAssemblyState& state, std::vector<lightPairMatching>& pairs) {
     // Fragment 0 of a later state is the kept copy of a duplicate and always

@@ -21,6 +21,8 @@ bool initialEnumSort(lightAssemblyState& state, std::vector<lightPairMatching>& 
 // Fills `dag` from `dagShadow`, renumbers the ids of lightKey, lightMaskHash
 // and `dag` in key order, and empties `dagShadow`.
 void sortDag();
+// The same over the pathway tables (lightKeyPrint, lightMaskHashPrint).
+void sortDagPrint();
 
 // Appends the duplicate pairs of a later state, read from `dag`, and narrows
 // every fragment of `state` to the bonds its pairs cover. Tells whether a

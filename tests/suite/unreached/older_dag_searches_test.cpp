@@ -3,14 +3,17 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stack>
 
 #include "calculator/shared/mask_printing.h"
+#include "suite/core/canonical_ids.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/fragment_dag.h"
 #include "suite/core/recursive_search.h"
 #include "suite/core/search_steps.h"
+#include "suite/graph/sorted_dag.h"
 #include "suite/graph/stack_search.h"
 #include "suite/unreached/older_dag_searches.h"
 #include "tests/suite/core/test_support.h"
@@ -168,6 +171,45 @@ TEST(DagRecAssembly, AnEmptyDagGivesNoLevel) {
     std::vector<std::map<int, topoSet>> levels;
     EXPECT_EQ(dagRecEnum(state, levels, false), 0);
     EXPECT_TRUE(levels.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The pathway sort renumbers the pathway tables and the DAG alike, smaller
+// subgraphs first; the plain tables stay as they were.
+TEST(SortDagPrint, KeepsItsThreeTablesConsistent) {
+    useAsSearchGraph(carbonChain(7));
+    const std::vector<edgeMask> two = {maskOf({0, 1}), maskOf({1, 2}), maskOf({2, 3})};
+    const std::vector<edgeMask> three = {maskOf({0, 1, 2}), maskOf({1, 2, 3})};
+    for (const edgeMask& m : three) {
+        edgeMask key = m;
+        canonisePrint(key);  // the larger class first: ids 1 and 2 the wrong way round
+    }
+    for (const edgeMask& m : two) {
+        edgeMask key = m;
+        canonisePrint(key);
+    }
+    dagShadow.assign(4, {});
+    for (int e = 0; e < 3; ++e) dagShadow[0][maskOf({e})].children = {two[e]};
+    for (const edgeMask& m : two) dagShadow[1][m].children = {three[0], three[1], maskOf({5, 6, 4})};
+    for (const edgeMask& m : three) dagShadow[2][m];
+    sortDagPrint();
+    EXPECT_TRUE(dagShadow.empty());
+    ASSERT_GE(dag.size(), 3u);
+    for (const auto& level : {1, 2})
+        for (const auto& [mask, entry] : dag[level]) EXPECT_EQ(entry.first, lightMaskHashPrint.at(mask).first);
+    EXPECT_LT(lightMaskHashPrint.at(two[0]).first, lightMaskHashPrint.at(three[0]).first);
+    EXPECT_EQ(lightMaskHashPrint.at(two[0]).first, lightMaskHashPrint.at(two[2]).first);
+    std::set<int> ids;
+    for (const auto& [key, entry] : lightKeyPrint) ids.insert(entry.first);
+    EXPECT_EQ(ids.size(), lightKeyPrint.size());
+    for (const auto& [mask, entry] : lightMaskHashPrint) EXPECT_EQ(ids.count(entry.first), 1u);
+    // Children the next level lacks are dropped.
+    EXPECT_EQ(dag[1].at(two[0]).second, (std::vector<edgeMask>{three[0], three[1]}));
+    EXPECT_TRUE(lightMaskHash.empty());
+    dag.clear();
 }
 
 }  // namespace
