@@ -93,12 +93,13 @@ int dagRecEnum(lightAssemblyState& state, std::vector<std::map<int, topoSet>>& l
     std::vector<topoMatching> cur;
     seedFromDag(state, seen, cur);
     std::vector<std::vector<edgeMask>> coverage;
+    // Past 2 bonds the partners grow without recording coverage: what they
+    // would record goes here and is never read.
+    std::vector<edgeMask> unrecorded(state.fragments.size());
     const levelLoopEnd end = enumerateLevels(
         cur, state.fragments.size(), storedIdOfFragmentZero(state, false, false), levels, coverage, false,
         [](topoMatching& m) { return m.id; },
         [&](topoSet& set, std::vector<topoMatching>& next, std::vector<edgeMask>& levelCov, unsigned long size) {
-            // Past 2 bonds the partners grow without recording coverage.
-            std::vector<edgeMask> unrecorded(state.fragments.size());
             set.matchListMemSaver(next, size == 2 ? levelCov : unrecorded, seen, state.fragments);
         });
     narrowToAllCoverage(state, coverage);
