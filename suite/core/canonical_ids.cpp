@@ -75,6 +75,9 @@ size_t std::hash<lightHash>::operator()(const lightHash& key) const { return cla
 
 int canonise(edgeMask& mask) { return canoniseMask(mask, lightMaskHash, lightKey, false); }
 int canonisePrint(edgeMask& mask) { return canoniseMask(mask, lightMaskHashPrint, lightKeyPrint, false); }
+int canonisePrint(edgeMask& mask, bool& cyclic) {
+    return canoniseMask(mask, lightMaskHashPrint, lightKeyPrint, false, &cyclic);
+}
 int canoniseNegative(edgeMask& mask) { return canoniseMask(mask, lightMaskHash, lightKey, true); }
 int canonisePrintNegative(edgeMask& mask) { return canoniseMask(mask, lightMaskHashPrint, lightKeyPrint, true); }
 int canoniseCounted(edgeMask& mask, int& counter) {

@@ -15,6 +15,8 @@
 
 int canonise(edgeMask& mask);               // lightMaskHash / lightKey, new id size + 1
 int canonisePrint(edgeMask& mask);          // lightMaskHashPrint / lightKeyPrint, new id size + 1
+// The same; `cyclic` gets the ring flag of a mask new to the table.
+int canonisePrint(edgeMask& mask, bool& cyclic);
 int canoniseNegative(edgeMask& mask);       // plain tables, new id -(size + 1)
 int canonisePrintNegative(edgeMask& mask);  // pathway tables, new id -(size + 1)
 // Plain tables; a new class takes the id `counter` holds, which then advances.

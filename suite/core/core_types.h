@@ -237,6 +237,14 @@ struct dagNode {
     ~dagNode() = default;
 };
 
+// Element of a level of the integer-indexed DAG.
+struct intDagAux {
+    int32_t id = -1;            // canonical id of the subgraph, -1 without one
+    int32_t classNumber = -1;   // written by printDagInt
+    edgeMask mask;              // the subgraph's edges over univEdgeList
+    std::vector<int32_t> children;  // positions in the next level of the subgraphs one bond larger
+};
+
 // One state of a rebuilt pathway: its fragments as molecule graphs.
 struct reconstructedState {
     std::vector<molGraph> fragments;

@@ -87,6 +87,8 @@ struct pathRecordsOwner {
 std::vector<dagLevel> dag;
 std::vector<std::unordered_map<edgeMask, dagNode>> dagShadow;
 std::vector<std::unordered_map<edgeMask, dagNode>> dagTopo;
+std::vector<dagLevel> tempDag;
+std::vector<std::vector<intDagAux>> intDag;
 
 std::vector<reconstructedState> minAssemblyPathway;
 

@@ -134,6 +134,11 @@ extern std::vector<std::unordered_map<edgeMask, dagNode>> dagShadow;
 // Topological fragment DAG (unreached searches): built by sortDagTopo for a
 // root state, read by the later enumerations; emptied by their drivers.
 extern std::vector<std::unordered_map<edgeMask, dagNode>> dagTopo;
+// Integer DAG experiment (suite/unreached): the pruned copy of dagShadow,
+// alive only between dagShadowInt and restoreDag, and the integer-indexed
+// copy, kept until the next conversion.
+extern std::vector<dagLevel> tempDag;
+extern std::vector<std::vector<intDagAux>> intDag;
 
 // ---- Ordinal dominance search (suite/unreached; no option reaches it) ----
 // Ordinal key (ids of fragments 1.., sorted) -> (id of fragment 0 -> savings,

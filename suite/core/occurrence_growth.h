@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "suite/core/core_types.h"
@@ -20,6 +21,13 @@ inline void addAtom(edgeMask& atoms, int atom) {
 }
 
 }  // namespace occurrenceGrowth
+
+// Counts of the shadow DAGs and tick sums are 32-bit; past the largest int
+// they wrap around instead of overflowing, as two's complement additions
+// would.
+inline int32_t wrappedSum(int32_t a, long long b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 
 // Every one-bond extension of `q` inside its host fragment, in ascending
 // order of the added edge. An extension `seen` has not met yet is appended

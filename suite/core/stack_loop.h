@@ -26,6 +26,10 @@ struct stackLoopDefaults {
     bool abandons() { return false; }      // after an expansion: stop at once, without bookkeeping
     void discharge() { dischargeMap(); }   // the periodic release of popped states
     bool heedsInterruptFlag() { return true; }  // whether a set interruptFlag ends the loop
+    bool heedsTarget() { return true; }         // whether reaching max(minAIrequired, 0) ends the loop
+    // At a discharge period, before anything is discharged: true ends the
+    // loop there (a search whose period is a cut-off instead).
+    bool endsAtDischarge(int) { return false; }
 };
 
 // The memo hooks of the graph stack searches keyed by hashf2: the savings
@@ -49,16 +53,26 @@ inline void offerChildToStack(lightAssemblyState& child, std::stack<lightAssembl
     if (mayImprove(child, child.maxDupBonds(), best) && admitChildToStack(child)) stack.push(child);
 }
 
-// The children of `pairs`, in list order, each saving the pair's size less
-// one; the last pushed is looked at next.
-inline void offerPairChildren(lightAssemblyState& state, std::vector<lightPairMatching>& pairs,
-                              std::stack<lightAssemblyState>& stack, bool skipRest, int best) {
+// The children of `pairs`, in list order, each made by `fragment` and
+// saving the pair's size less one; `offer(child, pair)` decides each.
+template <typename Fragment, typename Offer>
+bool offerChildren(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, bool skipRest,
+                   Fragment fragment, Offer offer) {
     for (lightPairMatching& pair : pairs) {
         lightAssemblyState child;
-        lightFragment(state, pair, child, skipRest);
+        fragment(state, pair, child, skipRest);
         child.savings = state.savings + pair.size - 1;
-        offerChildToStack(child, stack, best);
+        offer(child, pair);
     }
+    return !pairs.empty();
+}
+
+// The children of `pairs` under the plain bound and the stack push rule, in
+// list order; the last pushed is looked at next.
+inline void offerPairChildren(lightAssemblyState& state, std::vector<lightPairMatching>& pairs,
+                              std::stack<lightAssemblyState>& stack, bool skipRest, int best) {
+    offerChildren(state, pairs, skipRest, lightFragment,
+                  [&](lightAssemblyState& child, lightPairMatching&) { offerChildToStack(child, stack, best); });
 }
 
 // The loop. `policy` supplies, besides the hooks above:
@@ -91,12 +105,13 @@ int stackLoop(std::stack<State>& stack, Policy& policy, int best, unsigned long 
         ++pops;
         policy.done(cur);
         if (dischargeDue(pops)) {
+            if (policy.endsAtDischarge(best)) return best;
             std::cout << "Discharging hash table...\n";
             policy.discharge();
         }
         if (static_cast<uint32_t>(pops) % STACK_PROGRESS_PERIOD == 0)
             std::cout << "Min AI found so far: " << best << "\n";
-        if (best == target) break;
+        if (best == target && policy.heedsTarget()) break;
     }
     return best;
 }

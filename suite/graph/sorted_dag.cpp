@@ -25,6 +25,7 @@
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
 #include "suite/core/occurrence_growth.h"
+#include "suite/graph/first_enumeration.h"
 
 namespace {
 
@@ -34,12 +35,6 @@ constexpr size_t SEEDED_SHADOW_LEVELS = 2;
 // Id of a single-edge node of the shadow; never read.
 constexpr int SINGLE_EDGE_ID = -1;
 constexpr int LEVEL_SHIFT = 32;
-
-// Counts and tick sums are 32-bit; past the largest int they wrap around
-// instead of overflowing, as two's complement additions would.
-int32_t wrappedSum(int32_t a, long long b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 // A class in the renumbering: the level of its masks, the count key of its
 // level and its old id.
@@ -75,10 +70,7 @@ void lightMatching::generateTopoComplete(std::vector<lightMatching>& out, unsign
 }
 
 bool initialEnumSort(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, bool& ok) {
-    const int maxId = state.fragments.empty() ? NO_CANONICAL_ID : [&] {
-        auto it = lightMaskHash.find(state.fragments[0]);
-        return it == lightMaskHash.end() ? NO_CANONICAL_ID : it->second;
-    }();
+    const int maxId = storedIdOfFragmentZero(state, false, false);
     dagShadow.resize(SEEDED_SHADOW_LEVELS);
 
     maskSet seen;
@@ -90,43 +82,23 @@ bool initialEnumSort(lightAssemblyState& state, std::vector<lightPairMatching>& 
         seed.generateTopoComplete(cur, 0, seen);
     });
 
-    const size_t fragmentCount = state.fragments.size();
     bool grew = false;
-    for (unsigned long size = 2;; ++size) {
-        std::map<int, lightSet> classes;
-        bool stop = false;
-        for (lightMatching& m : cur) {
-            pollInterrupt();
-            const int id = m.canonise();
-            if (enumerationLimitExceeded(lightMaskHash.size(), ENUM_MAX)) {
-                ok = false;
-                return false;
-            }
-            if (id > maxId) {
-                stop = true;
-                continue;
-            }
-            fileOccurrence(classes, id, m, size, fragmentCount);
-        }
-
-        if (stop) {
-            for (auto& [id, set] : classes)
-                if (set.isValid()) set.matchList(pairs);
-            break;
-        }
-        dagShadow.emplace_back();
-        std::vector<lightMatching> next;
-        bool anyValid = false;
-        for (auto& [id, set] : classes) {
-            if (!set.isValid()) continue;
-            anyValid = true;
+    const bool finished = enumerateFirstLevels(
+        cur, state.fragments.size(), maxId, pairs, [](lightMatching& m) { return m.canonise(); },
+        [] { return enumerationLimitExceeded(lightMaskHash.size(), ENUM_MAX); },
+        [] { dagShadow.emplace_back(); },
+        [&](lightSet& set, std::vector<lightMatching>& next) {
+            bool grown = false;
             pairAndGrow(set, &pairs, nullptr, [&](lightMatching& m) {
                 m.generateTopoComplete(next, 0, seen);
-                grew = true;
+                grown = true;
             });
-        }
-        if (!anyValid) break;
-        cur.swap(next);
+            return grown;
+        },
+        grew);
+    if (!finished) {
+        ok = false;
+        return false;
     }
 
     const std::clock_t started = std::clock();
@@ -198,7 +170,10 @@ void sortDagPrint() { sortDagInto(true); }
 bool dagEnum(lightAssemblyState& state, std::vector<lightPairMatching>& pairs) {
     // Fragment 0 of a later state is the kept copy of a duplicate and always
     // has an id; a mask without one counts as 0.
-    const int maxId = state.fragments.empty() ? 0 : idOrZero(state.fragments[0]);
+    return dagEnumUpTo(state, pairs, state.fragments.empty() ? 0 : idOrZero(state.fragments[0]));
+}
+
+bool dagEnumUpTo(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, int maxId) {
     maskSet seen;
     std::vector<topoMatching> cur;
     seedFromDag(state, seen, cur);

@@ -28,3 +28,5 @@ void sortDagPrint();
 // every fragment of `state` to the bonds its pairs cover. Tells whether a
 // pairing grew an occurrence.
 bool dagEnum(lightAssemblyState& state, std::vector<lightPairMatching>& pairs);
+// The same, taking duplicates only from classes whose id is at most `maxId`.
+bool dagEnumUpTo(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, int maxId);

@@ -4,24 +4,8 @@
 #include "suite/core/globals.h"
 #include "suite/core/recursive_search.h"
 #include "suite/core/search_state.h"
+#include "suite/core/stack_loop.h"
 #include "suite/unreached/ordinal_dominance.h"
-
-namespace {
-
-// The children of `pairs` in pair order; `offer(child, pair)` decides each.
-template <typename Fragment, typename Offer>
-bool offerChildren(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, bool skipRest,
-                   Fragment fragment, Offer offer) {
-    for (lightPairMatching& pair : pairs) {
-        lightAssemblyState child;
-        fragment(state, pair, child, skipRest);
-        child.savings = state.savings + pair.size - 1;
-        offer(child, pair);
-    }
-    return !pairs.empty();
-}
-
-}  // namespace
 
 bool pqLightAssemblyThreshold(lightAssemblyState& state, std::stack<lightAssemblyState>& stack, bool skipRest,
                               bool usePP) {

@@ -32,6 +32,8 @@ inline void resetSearchState() {
     dag.clear();
     dagShadow.clear();
     dagTopo.clear();
+    tempDag.clear();
+    intDag.clear();
     ordinalAssemblyMap.clear();
     removedEdges.clear();
     runTimeMax = DEFAULT_RUN_TIME;

@@ -1,0 +1,60 @@
+// The level loop of the first enumerations that build a fragment DAG while
+// they list the root's duplicates and stop at the id of fragment 0: the
+// sorted DAG's (graph algorithm 2) and its older and experimental twins,
+// which differ only in their id tables, their DAG and its growth.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "calculator/shared/occurrence_pairs.h"
+#include "suite/core/core_types.h"
+#include "suite/core/interrupt.h"
+
+// Level s = 2, 3, ... files every occurrence of `cur` (s bonds each) by
+// `idOf(occurrence)`, asking `overLimit()` after each: true abandons the
+// enumeration, and the result is false. An id above `id0` drops its
+// occurrence and makes the level the last: its valid sets only list their
+// coexisting pairs. On any other level `addLevel()` gives the DAG the level
+// the growth writes into, and every valid set lists its pairs and grows its
+// paired members into the next list through `pairAndGrowSet(set, next)`,
+// which tells whether it grew one (ORed into `grew`). The loop ends after
+// the stop level or after a level without a valid set; the result is then
+// true.
+template <typename IdOf, typename OverLimit, typename AddLevel, typename PairAndGrowSet>
+bool enumerateFirstLevels(std::vector<lightMatching>& cur, size_t fragmentCount, int id0,
+                          std::vector<lightPairMatching>& pairs, IdOf idOf, OverLimit overLimit, AddLevel addLevel,
+                          PairAndGrowSet pairAndGrowSet, bool& grew) {
+    for (unsigned long size = 2;; ++size) {
+        std::map<int, lightSet> classes;
+        bool stop = false;
+        for (lightMatching& m : cur) {
+            pollInterrupt();
+            const int id = idOf(m);
+            if (overLimit()) return false;
+            // Ids grow with size: a larger id than fragment 0's means this
+            // size and every larger one lie beyond what the state may take.
+            if (id > id0) {
+                stop = true;
+                continue;
+            }
+            fileOccurrence(classes, id, m, size, fragmentCount);
+        }
+
+        if (stop) {
+            for (auto& entry : classes)
+                if (entry.second.isValid()) entry.second.matchList(pairs);
+            return true;
+        }
+        addLevel();
+        std::vector<lightMatching> next;
+        bool anyValid = false;
+        for (auto& entry : classes) {
+            if (!entry.second.isValid()) continue;
+            anyValid = true;
+            grew = pairAndGrowSet(entry.second, next) || grew;
+        }
+        if (!anyValid) return true;
+        cur.swap(next);
+    }
+}
