@@ -101,13 +101,14 @@ void forEachSeed(lightAssemblyState& state, const std::function<void(lightMatchi
     }
 }
 
-void pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vector<edgeMask>* coverage,
+bool pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vector<edgeMask>* coverage,
                  const std::function<void(lightMatching&)>& grow, const maskSet* forbidden) {
     // A set of no bonds has no pairs to form: every member grows.
     if (set.size == 0) {
         for (lightMatching& m : set.members) grow(m);
-        return;
+        return !set.members.empty();
     }
+    bool grew = false;
     auto allowedToPair = [forbidden](const lightMatching& m) { return !forbidden || forbidden->count(m.edges) == 0; };
     std::vector<bool> flagged(set.members.size(), false);
     for (size_t a = 0; a < set.members.size(); ++a) {
@@ -123,8 +124,12 @@ void pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vect
                 (*coverage)[v.fragment] |= v.edges;
             }
         }
-        if (flagged[a]) grow(set.members[a]);
+        if (flagged[a]) {
+            grow(set.members[a]);
+            grew = true;
+        }
     }
+    return grew;
 }
 
 int storedIdOfFragmentZero(const lightAssemblyState& state, bool print, bool negativeIsAbsent) {

@@ -47,8 +47,8 @@ lightPairMatching pairOf(const Member& u, const Member& v, unsigned long size) {
 // appended to `pairs`, and the masks of both members ORed into `coverage` (per
 // fragment), unless they are null. A member whose mask is in `forbidden`
 // (unless null) takes part in no pair and so is not grown. A set of size 0
-// pairs nothing and grows every member.
-void pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vector<edgeMask>* coverage,
+// pairs nothing and grows every member. True when a member was grown.
+bool pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vector<edgeMask>* coverage,
                  const std::function<void(lightMatching&)>& grow, const maskSet* forbidden = nullptr);
 
 // Pairing of a valid set without growth: the masks of both members of every

@@ -9,22 +9,29 @@
 
 #include "calculator/shared/occurrence_pairs.h"
 #include "suite/core/core_types.h"
+#include "suite/core/fragment_dag.h"
 #include "suite/core/interrupt.h"
 
-// Level s = 2, 3, ... files every occurrence of `cur` (s bonds each) by
+// The seeds of the state's single bonds are handed to `plant(seed, cur,
+// seen)`, which records them in the DAG and grows them into the first list.
+// Level s = 2, 3, ... then files every occurrence of `cur` (s bonds each) by
 // `idOf(occurrence)`, asking `overLimit()` after each: true abandons the
 // enumeration, and the result is false. An id above `id0` drops its
 // occurrence and makes the level the last: its valid sets only list their
 // coexisting pairs. On any other level `addLevel()` gives the DAG the level
 // the growth writes into, and every valid set lists its pairs and grows its
-// paired members into the next list through `pairAndGrowSet(set, next)`,
+// paired members into the next list through `pairAndGrowSet(set, next, seen)`,
 // which tells whether it grew one (ORed into `grew`). The loop ends after
 // the stop level or after a level without a valid set; the result is then
 // true.
-template <typename IdOf, typename OverLimit, typename AddLevel, typename PairAndGrowSet>
-bool enumerateFirstLevels(std::vector<lightMatching>& cur, size_t fragmentCount, int id0,
-                          std::vector<lightPairMatching>& pairs, IdOf idOf, OverLimit overLimit, AddLevel addLevel,
-                          PairAndGrowSet pairAndGrowSet, bool& grew) {
+template <typename Plant, typename IdOf, typename OverLimit, typename AddLevel, typename PairAndGrowSet>
+bool enumerateFirstLevels(lightAssemblyState& state, int id0, std::vector<lightPairMatching>& pairs, Plant plant,
+                          IdOf idOf, OverLimit overLimit, AddLevel addLevel, PairAndGrowSet pairAndGrowSet,
+                          bool& grew) {
+    maskSet seen;
+    std::vector<lightMatching> cur;
+    forEachSeed(state, [&](lightMatching& seed) { plant(seed, cur, seen); });
+    const size_t fragmentCount = state.fragments.size();
     for (unsigned long size = 2;; ++size) {
         std::map<int, lightSet> classes;
         bool stop = false;
@@ -52,7 +59,7 @@ bool enumerateFirstLevels(std::vector<lightMatching>& cur, size_t fragmentCount,
         for (auto& entry : classes) {
             if (!entry.second.isValid()) continue;
             anyValid = true;
-            grew = pairAndGrowSet(entry.second, next) || grew;
+            grew = pairAndGrowSet(entry.second, next, seen) || grew;
         }
         if (!anyValid) return true;
         cur.swap(next);

@@ -54,21 +54,12 @@ bool memSavingEnum(lightAssemblyState& state, std::vector<std::unordered_map<int
                 grew = set.matchListMemSaver(next, levelCov, seen) || grew;
                 return;
             }
-            pairAndGrow(set, nullptr, nullptr, [&](lightMatching& m) {
-                m.generate(next, 0, seen);
-                grew = true;
-            });
+            grew = pairAndGrow(set, nullptr, nullptr, [&](lightMatching& m) { m.generate(next, 0, seen); }) || grew;
         });
     narrowToAllCoverage(state, coverage);
     return grew;
 }
 
 bool lightSet::matchListMemSaver(std::vector<lightMatching>& out, std::vector<edgeMask>& coverage, maskSet& seen) {
-    bool grew = false;
-    auto grow = [&](lightMatching& m) {
-        m.generate(out, 0, seen);
-        grew = true;
-    };
-    pairAndGrow(*this, nullptr, &coverage, grow);
-    return grew;
+    return pairAndGrow(*this, nullptr, &coverage, [&](lightMatching& m) { m.generate(out, 0, seen); });
 }

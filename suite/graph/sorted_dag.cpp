@@ -29,11 +29,6 @@
 
 namespace {
 
-// Levels `dagShadow` keeps from an earlier run when a new enumeration starts:
-// single edges and two-bond subgraphs, both rewritten by the seeding.
-constexpr size_t SEEDED_SHADOW_LEVELS = 2;
-// Id of a single-edge node of the shadow; never read.
-constexpr int SINGLE_EDGE_ID = -1;
 constexpr int LEVEL_SHIFT = 32;
 
 // A class in the renumbering: the level of its masks, the count key of its
@@ -51,49 +46,50 @@ int idOrZero(const edgeMask& mask) {
 
 }  // namespace
 
-void lightMatching::generateTopoComplete(std::vector<lightMatching>& out, unsigned long, maskSet& seen) {
-    const size_t bonds = edges.count();
+void plantShadowSeed(const lightMatching& seed) {
+    dagNode node;
+    node.id = SINGLE_EDGE_ID;
+    dagShadow[0][seed.edges] = node;
+}
+
+void growIntoShadow(lightMatching& m, std::vector<lightMatching>& out, maskSet& seen, bool listEveryParent) {
+    const size_t bonds = m.edges.count();
     if (bonds == 0) return;
     if (dagShadow.size() <= bonds) dagShadow.resize(bonds + 1);
     growByOneBond(
-        *this, out, seen,
+        m, out, seen,
         [&](const edgeMask& grown) {
             dagShadow[bonds][grown] = dagNode();
-            dagShadow[bonds - 1][edges].children.push_back(grown);
+            dagShadow[bonds - 1][m.edges].children.push_back(grown);
         },
-        // A mask reached again is listed under its first parent only; the
-        // ways of reaching it add up in its count.
+        // The ways of reaching a mask again add up in its count.
         [&](const edgeMask& grown) {
+            dagNode& parent = dagShadow[bonds - 1][m.edges];
+            if (listEveryParent) parent.children.push_back(grown);
             dagNode& node = dagShadow[bonds][grown];
-            node.count = wrappedSum(node.count, dagShadow[bonds - 1][edges].count);
+            node.count = wrappedSum(node.count, parent.count);
         });
+}
+
+// A mask reached again stays listed under its first parent only.
+void lightMatching::generateTopoComplete(std::vector<lightMatching>& out, unsigned long, maskSet& seen) {
+    growIntoShadow(*this, out, seen, false);
 }
 
 bool initialEnumSort(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, bool& ok) {
     const int maxId = storedIdOfFragmentZero(state, false, false);
     dagShadow.resize(SEEDED_SHADOW_LEVELS);
-
-    maskSet seen;
-    std::vector<lightMatching> cur;
-    forEachSeed(state, [&](lightMatching& seed) {
-        dagNode node;
-        node.id = SINGLE_EDGE_ID;
-        dagShadow[0][seed.edges] = node;
-        seed.generateTopoComplete(cur, 0, seen);
-    });
-
     bool grew = false;
     const bool finished = enumerateFirstLevels(
-        cur, state.fragments.size(), maxId, pairs, [](lightMatching& m) { return m.canonise(); },
-        [] { return enumerationLimitExceeded(lightMaskHash.size(), ENUM_MAX); },
-        [] { dagShadow.emplace_back(); },
-        [&](lightSet& set, std::vector<lightMatching>& next) {
-            bool grown = false;
-            pairAndGrow(set, &pairs, nullptr, [&](lightMatching& m) {
-                m.generateTopoComplete(next, 0, seen);
-                grown = true;
-            });
-            return grown;
+        state, maxId, pairs,
+        [](lightMatching& seed, std::vector<lightMatching>& cur, maskSet& seen) {
+            plantShadowSeed(seed);
+            seed.generateTopoComplete(cur, 0, seen);
+        },
+        [](lightMatching& m) { return m.canonise(); },
+        [] { return enumerationLimitExceeded(lightMaskHash.size(), ENUM_MAX); }, [] { dagShadow.emplace_back(); },
+        [&](lightSet& set, std::vector<lightMatching>& next, maskSet& seen) {
+            return pairAndGrow(set, &pairs, nullptr, [&](lightMatching& m) { m.generateTopoComplete(next, 0, seen); });
         },
         grew);
     if (!finished) {

@@ -18,6 +18,18 @@
 // more than ENUM_MAX masks. Tells whether some occurrence was grown.
 bool initialEnumSort(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, bool& ok);
 
+// Levels `dagShadow` keeps from an earlier run when a first enumeration
+// starts: single edges and two-bond subgraphs, both rewritten by the seeding.
+constexpr size_t SEEDED_SHADOW_LEVELS = 2;
+// Id of a single-edge node of the shadows; never read.
+constexpr int SINGLE_EDGE_ID = -1;
+// The node of a seed (a single edge) in level 0 of `dagShadow`, count 1.
+void plantShadowSeed(const lightMatching& seed);
+// The one-bond growth of `m` into `dagShadow`: a new mask gets a node of
+// count 1 under `m`; a mask reached again adds the count of `m`'s node to
+// its own and, with `listEveryParent`, is listed under `m` too.
+void growIntoShadow(lightMatching& m, std::vector<lightMatching>& out, maskSet& seen, bool listEveryParent);
+
 // Fills `dag` from `dagShadow`, renumbers the ids of lightKey, lightMaskHash
 // and `dag` in key order, and empties `dagShadow`.
 void sortDag();

@@ -5,17 +5,12 @@
 
 #include "suite/core/fragment_dag.h"
 #include "suite/core/globals.h"
-#include "suite/core/occurrence_growth.h"
 #include "suite/core/stack_loop.h"
 #include "suite/graph/first_enumeration.h"
 #include "suite/graph/sorted_dag.h"
 
 namespace {
 
-// Levels `dagShadow` keeps when the enumeration starts: single edges and
-// two-bond subgraphs, both rewritten by the seeding.
-constexpr size_t SEEDED_SHADOW_LEVELS = 2;
-constexpr int SINGLE_EDGE_ID = -1;
 // Weights of the lines of the written DAG.
 constexpr int GROWTH_WEIGHT = 1;
 constexpr int TO_CLASS_WEIGHT = 10;
@@ -55,48 +50,24 @@ void buildIntDag(const std::vector<dagLevel>& levels, IdOf idOf) {
 
 }  // namespace
 
+// Every link is recorded, a subgraph reached again included.
 void lightMatching::generateTopoNN(std::vector<lightMatching>& out, unsigned long, maskSet& seen) {
-    const size_t bonds = edges.count();
-    if (bonds == 0) return;
-    if (dagShadow.size() <= bonds) dagShadow.resize(bonds + 1);
-    // Every link is recorded, a subgraph reached again included; its count
-    // gathers the counts of the parents that reached it later.
-    growByOneBond(
-        *this, out, seen,
-        [&](const edgeMask& grown) {
-            dagShadow[bonds - 1][edges].children.push_back(grown);
-            dagShadow[bonds][grown] = dagNode();
-        },
-        [&](const edgeMask& grown) {
-            dagNode& parent = dagShadow[bonds - 1][edges];
-            parent.children.push_back(grown);
-            dagNode& node = dagShadow[bonds][grown];
-            node.count = wrappedSum(node.count, parent.count);
-        });
+    growIntoShadow(*this, out, seen, true);
 }
 
 bool initialEnumInt(lightAssemblyState& state, std::vector<lightPairMatching>& pairs) {
     const int id0 = storedIdOfFragmentZero(state, false, false);
     dagShadow.resize(SEEDED_SHADOW_LEVELS);
-    maskSet seen;
-    std::vector<lightMatching> cur;
-    forEachSeed(state, [&](lightMatching& seed) {
-        dagNode node;
-        node.id = SINGLE_EDGE_ID;
-        dagShadow[0][seed.edges] = node;
-        seed.generateTopoNN(cur, 0, seen);
-    });
     bool grew = false;
     enumerateFirstLevels(
-        cur, state.fragments.size(), id0, pairs, [](lightMatching& m) { return m.canonise(); }, [] { return false; },
-        [] { dagShadow.emplace_back(); },
-        [&](lightSet& set, std::vector<lightMatching>& next) {
-            bool grown = false;
-            pairAndGrow(set, &pairs, nullptr, [&](lightMatching& m) {
-                m.generateTopoNN(next, 0, seen);
-                grown = true;
-            });
-            return grown;
+        state, id0, pairs,
+        [](lightMatching& seed, std::vector<lightMatching>& cur, maskSet& seen) {
+            plantShadowSeed(seed);
+            seed.generateTopoNN(cur, 0, seen);
+        },
+        [](lightMatching& m) { return m.canonise(); }, [] { return false; }, [] { dagShadow.emplace_back(); },
+        [&](lightSet& set, std::vector<lightMatching>& next, maskSet& seen) {
+            return pairAndGrow(set, &pairs, nullptr, [&](lightMatching& m) { m.generateTopoNN(next, 0, seen); });
         },
         grew);
 

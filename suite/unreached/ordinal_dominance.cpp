@@ -219,20 +219,10 @@ bool lmCompare::operator()(const lightMatching& a, const lightMatching& b) const
 }
 
 bool lightSet::matchList(std::vector<lightMatching>& grown, std::vector<lightPairMatching>& pairs, maskSet& seen) {
-    bool grew = false;
-    pairAndGrow(*this, &pairs, nullptr, [&](lightMatching& m) {
-        m.generate(grown, 0, seen);
-        grew = true;
-    });
-    return grew;
+    return pairAndGrow(*this, &pairs, nullptr, [&](lightMatching& m) { m.generate(grown, 0, seen); });
 }
 
 bool lightSet::matchList(std::vector<lightMatching>& grown, std::vector<lightPairMatching>& pairs,
                          std::vector<edgeMask>& coverage, maskSet& seen) {
-    bool grew = false;
-    pairAndGrow(*this, &pairs, &coverage, [&](lightMatching& m) {
-        m.generate(grown, 0, seen);
-        grew = true;
-    });
-    return grew;
+    return pairAndGrow(*this, &pairs, &coverage, [&](lightMatching& m) { m.generate(grown, 0, seen); });
 }

@@ -24,11 +24,8 @@
 
 namespace {
 
-// Levels `dag` keeps when a first enumeration starts: single edges and
-// two-bond subgraphs, both rewritten by the seeding.
-constexpr size_t SEEDED_DAG_LEVELS = 2;
-// Id of a single-edge node; never read.
-constexpr int SINGLE_EDGE_ID = -1;
+// Levels `dag` keeps when a first enumeration starts, as the shadow does.
+constexpr size_t SEEDED_DAG_LEVELS = SEEDED_SHADOW_LEVELS;
 
 struct pathwayStackPolicy : stackLoopDefaults<lightAssemblyState> {
     bool skipRest = false;
@@ -69,18 +66,19 @@ template <bool Print>
 bool firstEnumeration(lightAssemblyState& state, std::vector<lightPairMatching>& pairs) {
     const int id0 = storedIdOfFragmentZero(state, Print, false);
     dag.resize(SEEDED_DAG_LEVELS);
-    maskSet seen;
-    std::vector<lightMatching> cur;
-    forEachSeed(state, [&](lightMatching& seed) {
-        dag[0][seed.edges] = dagEntry(SINGLE_EDGE_ID, {});
-        seed.generateTopo(cur, 0, seen);
-    });
     bool grew = false;
     enumerateFirstLevels(
-        cur, state.fragments.size(), id0, pairs,
+        state, id0, pairs,
+        [](lightMatching& seed, std::vector<lightMatching>& cur, maskSet& seen) {
+            dag[0][seed.edges] = dagEntry(SINGLE_EDGE_ID, {});
+            seed.generateTopo(cur, 0, seen);
+        },
         [](lightMatching& m) { return Print ? canonisePrint(m.edges, m.cyclic) : m.canonise(); },
         [] { return false; }, [] { dag.emplace_back(); },
-        [&](lightSet& set, std::vector<lightMatching>& next) { return set.matchListTopo(next, pairs, seen); }, grew);
+        [&](lightSet& set, std::vector<lightMatching>& next, maskSet& seen) {
+            return set.matchListTopo(next, pairs, seen);
+        },
+        grew);
     if (Print)
         purgeDagPrint();
     else
@@ -91,12 +89,7 @@ bool firstEnumeration(lightAssemblyState& state, std::vector<lightPairMatching>&
 }  // namespace
 
 bool lightSet::matchListTopo(std::vector<lightMatching>& next, std::vector<lightPairMatching>& pairs, maskSet& seen) {
-    bool grew = false;
-    pairAndGrow(*this, &pairs, nullptr, [&](lightMatching& m) {
-        m.generateTopo(next, 0, seen);
-        grew = true;
-    });
-    return grew;
+    return pairAndGrow(*this, &pairs, nullptr, [&](lightMatching& m) { m.generateTopo(next, 0, seen); });
 }
 
 bool initialEnumPrint(lightAssemblyState& state, std::vector<lightPairMatching>& pairs) {

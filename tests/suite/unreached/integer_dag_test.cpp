@@ -85,11 +85,7 @@ void expectNodesInRange(const std::string& written, const std::string& name) {
 TEST(InitialEnumInt, GivesTheFirstEnumerationsPairs) {
     for (const unreachedtest::handWorkedCase& c : unreachedtest::handWorkedMolecules()) {
         scratchFolder dir;
-        molGraph molecule = c.graph;
-        testing::internal::CaptureStdout();
-        prepareSearch(molecule, false);
-        testing::internal::GetCapturedStdout();
-        lightAssemblyState root = rootState();
+        lightAssemblyState root = unreachedtest::preparedRoot(c.graph, false);
         std::vector<lightPairMatching> plain;
         initialEnum(root, plain);
         dag.clear();
@@ -173,10 +169,7 @@ TEST(InitialEnumInt, TwoRunsInOneProcessAgree) {
     std::string first, second;
     std::vector<lightPairMatching> firstPairs, secondPairs;
     for (std::string* written : {&first, &second}) {
-        molGraph chain = carbonChain(9);
-        testing::internal::CaptureStdout();
-        prepareSearch(chain, false);
-        testing::internal::GetCapturedStdout();
+        unreachedtest::preparedRoot(carbonChain(9), false);
         scratchFolder dir;
         (written == &first ? firstPairs : secondPairs) = rootPairsInt(dir, *written);
     }
@@ -199,14 +192,13 @@ int pdiIndex(molGraph molecule) {
     scratchFolder dir;
     workingDirectory here(dir.path);
     resetSearchState();
-    testing::internal::CaptureStdout();
-    prepareSearch(molecule, false);
-    lightAssemblyState root = rootState();
+    lightAssemblyState root = unreachedtest::preparedRoot(molecule, false);
     lightAssemblyMap[root.hashf2()] = 0;
     std::stack<lightAssemblyState> stack;
     stack.push(root);
     pdiPolicy policy;
     unsigned long long pops = 0;
+    testing::internal::CaptureStdout();
     const int best = stackLoop(stack, policy, NO_INDEX_YET, pops);
     testing::internal::GetCapturedStdout();
     return best;
@@ -237,11 +229,7 @@ TEST(PdiAssembly, NoPairNoPush) {
 // The DAG of the first parents, turned into integers: each element's
 // children are the next level's subgraphs one bond larger that hold it.
 TEST(PurgeDagInt, IndexesThePrunedDag) {
-    molGraph chain = carbonChain(7);
-    testing::internal::CaptureStdout();
-    prepareSearch(chain, false);
-    testing::internal::GetCapturedStdout();
-    lightAssemblyState root = rootState();
+    lightAssemblyState root = unreachedtest::preparedRoot(carbonChain(7), false);
     std::vector<lightPairMatching> pairs;
     initialEnum(root, pairs);
     purgeDagInt();

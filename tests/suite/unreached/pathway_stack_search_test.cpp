@@ -140,24 +140,30 @@ TEST(BnbLightPrint, TwoRunsInOneProcessAgree) {
     EXPECT_EQ(second.console, first.console);
 }
 
+// The root of `molecule` with pathway tables and a root record of
+// `savings` in pathAssemblyMap.
+lightAssemblyState recordedRoot(molGraph molecule, int savings) {
+    resetSearchState();
+    lightAssemblyState root = unreachedtest::preparedRoot(molecule, true);
+    auto* record = new assemblyPath;
+    record->key = root.hashfPrint();
+    record->savings = savings;
+    pathAssemblyMap.insert(apWrapper{record});
+    root.path = record;
+    return root;
+}
+
 // Two copies of one state share a record. The upper copy is expanded and
 // marks the record popped; the lower one, popped last, finds the mark and is
 // dropped, so the record stays marked and nothing is searched twice.
 TEST(BnbLightLoopPrint, AnOlderCopyOfAPoppedRecordIsDropped) {
     settingsGuard settings;
-    resetSearchState();
-    molGraph chain = carbonChain(7);
-    testing::internal::CaptureStdout();
-    prepareSearch(chain, true);
-    lightAssemblyState root = rootState();
-    auto* record = new assemblyPath;
-    record->key = root.hashfPrint();
-    record->savings = 1;
-    pathAssemblyMap.insert(apWrapper{record});
-    root.path = record;
+    lightAssemblyState root = recordedRoot(carbonChain(7), 1);
+    assemblyPath* record = root.path;
     std::stack<lightAssemblyState> stack;
     stack.push(root);
     stack.push(root);
+    testing::internal::CaptureStdout();
     const int best = bnbLightLoopPrint(false, stack);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(record->savings, -1);
@@ -171,16 +177,8 @@ TEST(BnbLightLoopPrint, AnOlderCopyOfAPoppedRecordIsDropped) {
 // record takes the new route.
 TEST(TopologicalAssemblyPrint, AWaitingStateReachedWithMoreSavingsIsPushedAgain) {
     settingsGuard settings;
-    resetSearchState();
-    molGraph chain = carbonChain(9);
-    testing::internal::CaptureStdout();
-    prepareSearch(chain, true);
-    testing::internal::GetCapturedStdout();
-    lightAssemblyState root = rootState();
-    auto* rootRecord = new assemblyPath;
-    rootRecord->key = root.hashfPrint();
-    pathAssemblyMap.insert(apWrapper{rootRecord});
-    root.path = rootRecord;
+    lightAssemblyState root = recordedRoot(carbonChain(9), 0);
+    const assemblyPath* rootRecord = root.path;
     std::stack<lightAssemblyState> stack;
     ASSERT_TRUE(topologicalAssemblyPrint(root, stack, false, true, NO_INDEX_YET));
     ASSERT_FALSE(stack.empty());
@@ -207,11 +205,7 @@ std::set<std::pair<std::string, std::string>> pairMasks(const std::vector<lightP
 
 TEST(InitialEnum, BothTablesGiveTheSameMasks) {
     for (const unreachedtest::handWorkedCase& c : unreachedtest::handWorkedMolecules()) {
-        molGraph molecule = c.graph;
-        testing::internal::CaptureStdout();
-        prepareSearch(molecule, true);
-        testing::internal::GetCapturedStdout();
-        lightAssemblyState plainRoot = rootState(), printRoot = rootState();
+        lightAssemblyState plainRoot = unreachedtest::preparedRoot(c.graph, true), printRoot = plainRoot;
         std::vector<lightPairMatching> plain, print;
         const bool grewPlain = initialEnum(plainRoot, plain);
         const std::vector<dagLevel> plainDag = dag;
@@ -227,11 +221,7 @@ TEST(InitialEnum, BothTablesGiveTheSameMasks) {
 // A chain of eight bonds: pairs come smallest first, and a later state read
 // from the DAG stops at the id of its fragment 0.
 TEST(InitialEnumPrint, PairsSmallestFirstAndLaterStatesBoundedByFragmentZero) {
-    molGraph chain = carbonChain(9);
-    testing::internal::CaptureStdout();
-    prepareSearch(chain, true);
-    testing::internal::GetCapturedStdout();
-    lightAssemblyState root = rootState();
+    lightAssemblyState root = unreachedtest::preparedRoot(carbonChain(9), true);
     std::vector<lightPairMatching> pairs;
     EXPECT_TRUE(initialEnumPrint(root, pairs));
     ASSERT_FALSE(pairs.empty());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "suite/core/molfile_reader.h"
+#include "suite/core/recursive_search.h"
 #include "tests/suite/core/test_support.h"
 
 namespace unreachedtest {
@@ -67,6 +68,15 @@ inline void expectReferenceSampleInRange(const std::function<int(molGraph&)>& in
         EXPECT_LE(got, bonds - 1) << file;
     });
     if (!found) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
+}
+
+// `molecule` set up as the search from the root sets it up (plain or
+// pathway tables), its console swallowed; the root state.
+inline lightAssemblyState preparedRoot(molGraph molecule, bool recording) {
+    testing::internal::CaptureStdout();
+    prepareSearch(molecule, recording);
+    testing::internal::GetCapturedStdout();
+    return rootState();
 }
 
 // The index `driver` writes for `molecule` into a file, after a reset of
