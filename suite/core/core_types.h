@@ -245,6 +245,32 @@ struct intDagAux {
     std::vector<int32_t> children;  // positions in the next level of the subgraphs one bond larger
 };
 
+// ---------------------------------------------------------------------------
+// Tree compression and permutation isomorphism (suite/unreached).
+
+// One folded branch of a tree, interned in metaGraph.
+struct metaNode {
+    std::string type;           // atom type of the branch's top atom
+    std::string key;            // its interning key in metaKey
+    char bondOrder = 0;         // order of the bond to the atom it hung from; 0 at the top of the tree
+    std::vector<int> children;  // metaGraph indices of the branches hanging from the top atom, ascending
+    int64_t weight = 0;         // leaf atoms of the branch
+
+    metaNode() = default;
+    metaNode(std::string type, std::string key, char bondOrder, std::vector<int> children, int64_t weight);
+    metaNode(const metaNode& other);
+    metaNode& operator=(const metaNode& other) = default;
+    ~metaNode();
+};
+
+// The context of one permutation isomorphism test.
+struct adjacencyIsoAux {
+    const std::vector<float>* firstValues = nullptr;   // one invariant per atom of the first graph
+    const std::vector<float>* secondValues = nullptr;
+    molGraph* firstGraph = nullptr;
+    molGraph* secondGraph = nullptr;
+};
+
 // One state of a rebuilt pathway: its fragments as molecule graphs.
 struct reconstructedState {
     std::vector<molGraph> fragments;

@@ -70,6 +70,8 @@ lightKeyTable overlapKey;
 lightMaskTable overlapMaskHash;
 std::unordered_map<std::string, int> atomMaskHash;
 std::unordered_map<std::string, int> metaKey;
+std::vector<metaNode> metaGraph(1);
+std::vector<std::vector<std::vector<int>>> factorials(9);
 
 lightMemoMap lightAssemblyMap;
 std::unordered_set<apWrapper> pathAssemblyMap;

@@ -107,6 +107,12 @@ extern lightMaskTable overlapMaskHash;         // set fusion; never emptied
 // Canonical tree string -> key 1, 2, ... in order of first sight; never
 // emptied (the fragment hashing and the compression experiment).
 extern std::unordered_map<std::string, int> metaKey;
+// Tree compression: the folded branches, interned; index 0 is a placeholder
+// so that every real node's negated index is negative. Only grows.
+extern std::vector<metaNode> metaGraph;
+// Every permutation of 0 .. n-1 in entry n (1 .. 8), filled by fac(); entry 0
+// stays empty. Empty entries at start.
+extern std::vector<std::vector<std::vector<int>>> factorials;
 // Set fusion: multiset of shared atom types -> atom-overlap id 1, 2, ... in
 // order of first sight; never emptied.
 extern std::unordered_map<std::string, int> atomMaskHash;
