@@ -140,24 +140,17 @@ int binaryLine(std::ostream& out, std::string* path) {
 template <bool Print, typename Enumerate>
 bool truncatedExpansion(stringAssemblyState& state, std::stack<stringAssemblyState>& stack, int& best,
                         Enumerate enumerate) {
-    std::vector<stringPairMatching> pairs;
-    std::vector<fixedIntervalMap> covered;
-    std::vector<std::vector<interval>> pieces;
-    enumerate(pairs, covered, pieces);
-    pushStringChildren(state, pairs, pieces, stack, INT_MAX, &best, Print);
-    return !pairs.empty();
+    return expandByPairs(state, stack, &best, INT_MAX, Print, [&](auto& pairs, auto& covered, auto& pieces) {
+        enumerate(pairs, covered, pieces);
+        return INT_MAX;
+    });
 }
 
 template <bool Print>
 bool truncatedAssembly(stringAssemblyState& state, std::stack<stringAssemblyState>& stack, bool first, int& best) {
     return truncatedExpansion<Print>(state, stack, best, [&](auto& pairs, auto& covered, auto& pieces) {
         if (!first) return truncatedStringEnum(state, pairs, covered, pieces);
-        // For its effects only: the occurrence lists the bound reads, and
-        // the ids in its order.
-        std::vector<stringPairMatching> scratchPairs;
-        std::vector<fixedIntervalMap> scratchCovered;
-        std::vector<std::vector<interval>> scratchPieces;
-        initialStringEnum(state, scratchPairs, scratchCovered, scratchPieces);
+        initialStringEnumForItsTables(state);
         return truncatedStringEnumInitial(state, pairs, covered, pieces);
     });
 }

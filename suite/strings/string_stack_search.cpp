@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <unordered_map>
 
@@ -15,6 +16,7 @@
 #include "suite/strings/recursive_string_search.h"
 #include "suite/strings/string_pathway_writer.h"
 #include "suite/strings/string_globals.h"
+#include "suite/strings/string_bounds.h"
 #include "suite/strings/string_state.h"
 #include "suite/strings/substring_ids.h"
 
@@ -22,20 +24,27 @@ namespace {
 
 // The plain memo with signed values: waiting (>= 0) or popped (< 0).
 struct plainMemoLoop : stackLoopDefaults<stringAssemblyState> {
-    bool flag = false;
+    plainMemoRules rules;
+    const stringExpansion* expansion = nullptr;
     std::vector<int> key;
     void readSavings(stringAssemblyState& s) {
         key = s.hashf2();
         s.savedBonds = lightAssemblyMap[key];
     }
-    bool admits(stringAssemblyState& s, int best, bool) { return mayBeatBest(s, s.maxDupBonds(), best); }
-    // At every expansion, whether or not best changed.
+    bool admits(stringAssemblyState& s, int best, bool) {
+        return mayBeatBest(s, rules.greedyBound ? newStringBnb3(s) : s.maxDupBonds(), best);
+    }
     void improve(stringAssemblyState& s, int& best, bool) {
+        if (rules.improvesOnlyWhenBetter) {
+            recordStringImprovement(s, best, true);
+            return;
+        }
+        // At every expansion, whether or not best changed.
         best = std::min(best, totalBonds - 1 - s.savedBonds);
         minAIfound = best;
     }
-    void expand(stringAssemblyState& s, std::stack<stringAssemblyState>& stack, bool first, int&) {
-        stringAssemblyTopoClear(s, stack, flag, first);
+    void expand(stringAssemblyState& s, std::stack<stringAssemblyState>& stack, bool first, int& best) {
+        (*expansion)(s, stack, first, best);
     }
     void done(stringAssemblyState&) {
         int& value = lightAssemblyMap[key];
@@ -50,7 +59,25 @@ int idOfInterval(const interval& span) {
 
 }  // namespace
 
-int bnbStringTopo(std::ostream& out) {
+void recordStringImprovement(stringAssemblyState& state, int& best, bool printLine) {
+    const int index = totalBonds - 1 - state.savedBonds;
+    if (index >= best) return;
+    best = index;
+    minAIfound = index;
+    minAssemblyPath = state.path;
+    if (printLine && !suppressUpdate)
+        std::cout << "time: " << (std::clock() - startTime) << " min AI found so far: " << index << "\n";
+}
+
+int plainMemoStringLoop(std::stack<stringAssemblyState>& stack, plainMemoRules rules, const stringExpansion& expansion) {
+    plainMemoLoop policy;
+    policy.rules = rules;
+    policy.expansion = &expansion;
+    unsigned long long pops = 0;
+    return stringStackLoop(stack, policy, INT_MAX, pops);
+}
+
+int plainMemoStringLine(std::ostream& out, const std::function<int(std::stack<stringAssemblyState>&)>& loop) {
     pairHash.clear();
     stringKey.clear();
     lightAssemblyMap.clear();
@@ -60,16 +87,22 @@ int bnbStringTopo(std::ostream& out) {
     lightAssemblyMap[root.hashf2()] = 0;
     std::stack<stringAssemblyState> stack;
     stack.push(root);
-    const int best = bnbStringLoopTopoClear(false, stack);
+    const int best = loop(stack);
     out << best << "\n";
     return best;
 }
 
+int bnbStringTopo(std::ostream& out) {
+    return plainMemoStringLine(out, [](std::stack<stringAssemblyState>& stack) {
+        return bnbStringLoopTopoClear(false, stack);
+    });
+}
+
 int bnbStringLoopTopoClear(bool flag, std::stack<stringAssemblyState>& stack) {
-    plainMemoLoop policy;
-    policy.flag = flag;
-    unsigned long long pops = 0;
-    return stringStackLoop(stack, policy, INT_MAX, pops);
+    return plainMemoStringLoop(stack, plainMemoRules{},
+                               [flag](stringAssemblyState& s, std::stack<stringAssemblyState>& st, bool first, int&) {
+                                   stringAssemblyTopoClear(s, st, flag, first);
+                               });
 }
 
 bool stringAssemblyTopoClear(stringAssemblyState& state, std::stack<stringAssemblyState>& stack, bool, bool first) {
@@ -89,9 +122,7 @@ bool stringAssemblyTopoClear(stringAssemblyState& state, std::stack<stringAssemb
         // Once more on the cleared state: it returns before branching, and
         // registers the ids of the cleared state's intervals.
         stringEnumTopoClear(work, pairs, covered, pieces, cleared, first, clearedAny, maxNumber);
-        work.ix = assemblyIx = nextCount(assemblyIx);
-        lightAssemblyMap[work.hashf2()] = work.savedBonds;
-        stack.push(work);
+        pushClearedState(work, stack);
         return true;
     }
     if (pairs.empty()) return false;
@@ -217,14 +248,12 @@ void pairCandidates(const std::vector<stringCandidate>& candidates, int limit,
     }
 }
 
-bool stringEnumTopoClear(stringAssemblyState& state, std::vector<stringPairMatching>& pairs,
-                         std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces,
-                         std::vector<interval>& cleared, bool first, bool& clearedAny, int maxNumber) {
-    if (maxNumber < 0) maxNumber = INT_MAX;
+bool clearFreeCandidates(stringAssemblyState& state, std::vector<fixedIntervalMap>& covered,
+                         std::vector<std::vector<interval>>& pieces, std::vector<interval>& cleared, bool& clearedAny,
+                         std::vector<stringCandidate>& candidates, std::unordered_map<int, stringSet>& allRounds) {
     intervalLevel level;
-    std::unordered_map<int, stringSet> allRounds;
     const bool result = topologicalRounds(state, covered, pieces, level, allRounds);
-    std::vector<stringCandidate> candidates = candidatesOf(level);
+    candidates = candidatesOf(level);
     if (candidates.empty()) return result;
 
     std::stable_sort(candidates.begin(), candidates.end(), [](const stringCandidate& x, const stringCandidate& y) {
@@ -250,10 +279,26 @@ bool stringEnumTopoClear(stringAssemblyState& state, std::vector<stringPairMatch
             break;
         }
     }
-    if (clearedAny) return result;
+    return result;
+}
+
+bool stringEnumTopoClear(stringAssemblyState& state, std::vector<stringPairMatching>& pairs,
+                         std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces,
+                         std::vector<interval>& cleared, bool first, bool& clearedAny, int maxNumber) {
+    if (maxNumber < 0) maxNumber = INT_MAX;
+    std::vector<stringCandidate> candidates;
+    std::unordered_map<int, stringSet> allRounds;
+    const bool result = clearFreeCandidates(state, covered, pieces, cleared, clearedAny, candidates, allRounds);
+    if (candidates.empty() || clearedAny) return result;
     sortAndNumberCandidates(candidates, first);
     pairCandidates(candidates, maxNumber, allRounds, pairs, state.intervals);
     return result;
+}
+
+void pushClearedState(stringAssemblyState& next, std::stack<stringAssemblyState>& stack) {
+    next.ix = assemblyIx = nextCount(assemblyIx);
+    lightAssemblyMap[next.hashf2()] = next.savedBonds;
+    stack.push(next);
 }
 
 int intervalClearer(std::vector<std::vector<interval>>& pieces, std::vector<interval>& cleared,

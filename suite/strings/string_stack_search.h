@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <unordered_map>
 #include <ostream>
@@ -44,6 +45,27 @@ bool admitRecordToStringStack(stringAssemblyState& parent, stringAssemblyState& 
 // otherwise (the searches that keep records without a pathway file).
 std::vector<int> recordKey(stringAssemblyState& state);
 
+// Records `state` as the best so far when its index is below `best`: best,
+// minAIfound, minAssemblyPath and, with `printLine` (unless suppressUpdate),
+// the "time: " line.
+void recordStringImprovement(stringAssemblyState& state, int& best, bool printLine);
+
+// An expansion as the plain-memo loop calls it: (state, stack, first, best).
+using stringExpansion = std::function<void(stringAssemblyState&, std::stack<stringAssemblyState>&, bool, int&)>;
+// What differs between the stack loops on the plain memo (lightAssemblyMap
+// keyed by hashf2, negated once popped).
+struct plainMemoRules {
+    bool greedyBound = false;        // newStringBnb3 at the top (else the state bound)
+    bool improvesOnlyWhenBetter = false;  // recordStringImprovement with its line (else best = min at every expansion)
+};
+// The loop on the plain memo; starts at best = INT_MAX.
+int plainMemoStringLoop(std::stack<stringAssemblyState>& stack, plainMemoRules rules, const stringExpansion& expansion);
+
+// A per-line driver on the plain memo: tables emptied, the root (or the
+// length - 1 result of a line without interval), the root stored with 0,
+// `loop` from it and the result line.
+int plainMemoStringLine(std::ostream& out, const std::function<int(std::stack<stringAssemblyState>&)>& loop);
+
 // Pushes the children of `pairs`: each made from `parent` by stringFragment,
 // with savings parent's + size - 1 and cap `cap`; pruned first against
 // `*pruneBelow` with the state bound unless it is null; admitted by the
@@ -51,6 +73,22 @@ std::vector<int> recordKey(stringAssemblyState& state);
 void pushStringChildren(stringAssemblyState& parent, std::vector<stringPairMatching>& pairs,
                         std::vector<std::vector<interval>>& pieces, std::stack<stringAssemblyState>& stack, int cap,
                         const int* pruneBelow, bool records);
+
+// An expansion over one enumeration: `enumerate(pairs, covered, pieces)`
+// returns the cap value; without pairs nothing is pushed and the result is
+// false, else the children go on with `cap` (the enumeration's value when
+// `cap` is negative) by pushStringChildren.
+template <typename Enumerate>
+bool expandByPairs(stringAssemblyState& state, std::stack<stringAssemblyState>& stack, const int* pruneBelow, int cap,
+                   bool records, Enumerate enumerate) {
+    std::vector<stringPairMatching> pairs;
+    std::vector<fixedIntervalMap> covered;
+    std::vector<std::vector<interval>> pieces;
+    const int capValue = enumerate(pairs, covered, pieces);
+    if (pairs.empty()) return false;
+    pushStringChildren(state, pairs, pieces, stack, cap < 0 ? capValue : cap, pruneBelow, records);
+    return true;
+}
 
 // The topological rounds both topological enumerations share: the sets of
 // each round filed by id, the accepted ones marked with stringSet::topo into
@@ -84,6 +122,16 @@ bool stringAssemblyTopoClear(stringAssemblyState& state, std::stack<stringAssemb
 bool stringEnumTopoClear(stringAssemblyState& state, std::vector<stringPairMatching>& pairs,
                          std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces,
                          std::vector<interval>& cleared, bool first, bool& clearedAny, int maxNumber);
+// The clearing steps of the topological enumeration, without a limit: the
+// rounds, the candidates in order of start, and every pair of equal
+// candidates that no other candidate overlaps appended to `cleared`
+// (`clearedAny` set). `candidates` and `allRounds` are left for the pairing.
+// Returns whether the rounds marked an occurrence.
+bool clearFreeCandidates(stringAssemblyState& state, std::vector<fixedIntervalMap>& covered,
+                         std::vector<std::vector<interval>>& pieces, std::vector<interval>& cleared, bool& clearedAny,
+                         std::vector<stringCandidate>& candidates, std::unordered_map<int, stringSet>& allRounds);
+// A state made by clearing enters the memo with its savings and is pushed.
+void pushClearedState(stringAssemblyState& next, std::stack<stringAssemblyState>& stack);
 // Appends the intervals of the cleared state to `out`; returns the bonds the
 // clearing saves.
 int intervalClearer(std::vector<std::vector<interval>>& pieces, std::vector<interval>& cleared,

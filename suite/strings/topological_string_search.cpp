@@ -32,15 +32,7 @@ struct recordMemoLoop : stackLoopDefaults<stringAssemblyState> {
         const int bound = !greedyBound ? s.maxDupBonds() : topo ? newStringBnbTopo(s) : newStringBnb3(s);
         return mayBeatBest(s, bound, best);
     }
-    void improve(stringAssemblyState& s, int& best, bool) {
-        const int index = totalBonds - 1 - s.savedBonds;
-        if (index >= best) return;
-        best = index;
-        minAIfound = index;
-        minAssemblyPath = s.path;
-        if (printImprovements && !suppressUpdate)
-            std::cout << "time: " << (std::clock() - startTime) << " min AI found so far: " << index << "\n";
-    }
+    void improve(stringAssemblyState& s, int& best, bool) { recordStringImprovement(s, best, printImprovements); }
     void expand(stringAssemblyState& s, std::stack<stringAssemblyState>& stack, bool first, int& best) {
         expansion(s, stack, flag, first, best);
     }
@@ -74,13 +66,7 @@ int recordSearchLine(std::ostream& out, std::string& path, bool writePathway, Lo
 template <typename Enumerate>
 bool expandWithRecords(stringAssemblyState& state, std::stack<stringAssemblyState>& stack, int best, int cap,
                        Enumerate enumerate) {
-    std::vector<stringPairMatching> pairs;
-    std::vector<fixedIntervalMap> covered;
-    std::vector<std::vector<interval>> pieces;
-    const int capValue = enumerate(pairs, covered, pieces);
-    if (pairs.empty()) return false;
-    pushStringChildren(state, pairs, pieces, stack, cap < 0 ? capValue : cap, &best, true);
-    return true;
+    return expandByPairs(state, stack, &best, cap, true, enumerate);
 }
 
 int runRecordLoop(std::stack<stringAssemblyState>& stack, recordMemoLoop& policy) {
@@ -236,4 +222,11 @@ bool initialStringEnum(stringAssemblyState& state, std::vector<stringPairMatchin
     rules.noCap = true;
     rules.rolling = true;
     return plainStringEnum(state, pairs, covered, pieces, rules);
+}
+
+void initialStringEnumForItsTables(stringAssemblyState& state) {
+    std::vector<stringPairMatching> pairs;
+    std::vector<fixedIntervalMap> covered;
+    std::vector<std::vector<interval>> pieces;
+    initialStringEnum(state, pairs, covered, pieces);
 }

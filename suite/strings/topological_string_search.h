@@ -48,6 +48,10 @@ bool plainStringEnum(stringAssemblyState& state, std::vector<stringPairMatching>
                      plainEnumRules rules);
 bool stringEnum(stringAssemblyState& state, std::vector<stringPairMatching>& pairs,
                 std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces);
+// initialStringEnum into containers that are then dropped, for its effects
+// on the tables only: the occurrence lists the greedy bound reads, and the
+// ids in its order.
+void initialStringEnumForItsTables(stringAssemblyState& state);
 // The root enumeration that records the occurrence lists of rollingHashTable.
 bool initialStringEnum(stringAssemblyState& state, std::vector<stringPairMatching>& pairs,
                        std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces);
