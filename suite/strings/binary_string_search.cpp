@@ -27,6 +27,10 @@ int ownIndex(const stringAssemblyState& s) { return totalBonds - 1 - s.savedBond
 struct estimateLoop : stackLoopDefaults<stringAssemblyState> {
     bool flag = false;
     bool records = false;
+    // The earlier form: the estimate only lowers best, the state bound
+    // prunes at the top, and `expansion` expands.
+    bool older = false;
+    binaryExpansion expansion = nullptr;
     std::vector<int> key;
     bool haveBest = false;  // the recording form keeps the state that set the incumbent
     stringAssemblyState bestState;
@@ -43,6 +47,10 @@ struct estimateLoop : stackLoopDefaults<stringAssemblyState> {
     void beforeBound(stringAssemblyState& s, int& best) {
         const int estimate = ownIndex(s) - calcAkn(s.intervals);
         if (estimate >= best) return;
+        if (older) {
+            best = estimate;
+            return;
+        }
         best = estimate;
         minAIfound = estimate;
         minAssemblyPath = s.path;
@@ -54,10 +62,14 @@ struct estimateLoop : stackLoopDefaults<stringAssemblyState> {
             bestOwn = ownIndex(s);
         }
     }
-    bool admits(stringAssemblyState& s, int best, bool first) { return first || mayBeatBest(s, newStringBnb3(s), best); }
+    bool admits(stringAssemblyState& s, int best, bool first) {
+        return first || mayBeatBest(s, older ? s.maxDupBonds() : newStringBnb3(s), best);
+    }
     void improve(stringAssemblyState&, int& best, bool) { minAIfound = best; }
     void expand(stringAssemblyState& s, std::stack<stringAssemblyState>& stack, bool first, int& best) {
-        if (records)
+        if (older)
+            expansion(s, stack, flag, first, best);
+        else if (records)
             truncatedStringAssemblyPrint(s, stack, flag, first, best);
         else
             truncatedStringAssemblyPlus(s, stack, flag, first, best);
@@ -104,7 +116,7 @@ bool refusedAsNotBinary(std::ostream& out) {
 }
 
 template <bool Print>
-int binaryLine(std::ostream& out, std::string* path) {
+int binaryLine(std::ostream& out, std::string* path, int (*loop)(bool, std::stack<stringAssemblyState>&)) {
     if (Print) {
         stringPathwayFileName = *path;
         clearPathMap();
@@ -131,7 +143,7 @@ int binaryLine(std::ostream& out, std::string* path) {
         lightAssemblyMap[root.hashf2()] = 0;
     }
     stack.push(root);
-    const int best = Print ? aknStringLoopPrint(false, stack) : aknStringLoopPlus(false, stack);
+    const int best = loop(false, stack);
     out << best << "\n";
     if (Print) recoverStringPathway(*path);
     return best;
@@ -157,13 +169,26 @@ bool truncatedAssembly(stringAssemblyState& state, std::stack<stringAssemblyStat
 
 }  // namespace
 
-int aknStringPlus(std::ostream& out) { return binaryLine<false>(out, nullptr); }
+int aknStringPlus(std::ostream& out) { return binaryStringLine(out, aknStringLoopPlus); }
 
-int aknStringPrint(std::ostream& out, std::string& path) { return binaryLine<true>(out, &path); }
+int aknStringPrint(std::ostream& out, std::string& path) { return binaryLine<true>(out, &path, aknStringLoopPrint); }
+
+int binaryStringLine(std::ostream& out, int (*loop)(bool, std::stack<stringAssemblyState>&)) {
+    return binaryLine<false>(out, nullptr, loop);
+}
 
 int aknStringLoopPlus(bool flag, std::stack<stringAssemblyState>& stack) {
     estimateLoop phase1;
     phase1.flag = flag;
+    unsigned long long pops = 0;
+    return stringStackLoop(stack, phase1, INT_MAX, pops);
+}
+
+int olderEstimateLoop(bool flag, std::stack<stringAssemblyState>& stack, binaryExpansion expansion) {
+    estimateLoop phase1;
+    phase1.flag = flag;
+    phase1.older = true;
+    phase1.expansion = expansion;
     unsigned long long pops = 0;
     return stringStackLoop(stack, phase1, INT_MAX, pops);
 }

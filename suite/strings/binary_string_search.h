@@ -17,6 +17,14 @@
 // tables and no pathway.
 int aknStringPlus(std::ostream& out);
 int aknStringPrint(std::ostream& out, std::string& path);
+// The plain per-line driver with `loop` as its loop.
+int binaryStringLine(std::ostream& out, int (*loop)(bool, std::stack<stringAssemblyState>&));
+// An expansion of the binary search: (state, stack, flag, first, best).
+using binaryExpansion = bool (*)(stringAssemblyState&, std::stack<stringAssemblyState>&, bool, bool, int&);
+// Phase 1 in its earlier form: the block-reuse estimate only lowers best
+// (no line, no minAIfound), the state bound prunes at the top, minAIfound
+// follows best before every expansion, and `expansion` expands.
+int olderEstimateLoop(bool flag, std::stack<stringAssemblyState>& stack, binaryExpansion expansion);
 // The loops (the recording one with its second phase).
 int aknStringLoopPlus(bool flag, std::stack<stringAssemblyState>& stack);
 int aknStringLoopPrint(bool flag, std::stack<stringAssemblyState>& stack);

@@ -134,7 +134,7 @@ void flatten(unsigned long p) {
     flattenedTable[p].resize(aknTable[p].size());
     const int a = kindOf(blockAt(p));
     int maskOfSlot[SLOTS];
-    for (int s = 0; s < SLOTS; ++s) maskOfSlot[s] = (1 << a) | ((s >> a) << (a + 1)) | (s & ((1 << a) - 1));
+    for (int s = 0; s < SLOTS; ++s) maskOfSlot[s] = kindsMaskWith(a, s);
     for (size_t k = 0; k < aknTable[p].size(); ++k)
         for (const auto& [slotSet, value] : reduce(aknTable[p][k].data(), SLOTS, 3))
             flattenedTable[p][k].emplace_back(maskOfSlot[slotSet], value);

@@ -25,6 +25,12 @@ void akn(unsigned long p);
 void skiptake(int k, int p, std::unordered_map<std::string, int>& otherKinds, std::string& firstBlock,
               std::vector<std::vector<int>>& row);
 void flatten(unsigned long p);
+// The kinds mask of a segment whose first block is of kind `kind` (0 .. 3)
+// and whose other kinds are the slot set `slots`: bit `kind` inserted into
+// `slots` and set.
+inline int kindsMaskWith(int kind, int slots) {
+    return (1 << kind) | ((slots >> kind) << (kind + 1)) | (slots & ((1 << kind) - 1));
+}
 void combine(std::pair<int, int> a, std::pair<int, int> b, maskList& out);
 
 // Merges of two segments, of two mask lists, of a segment and a list.

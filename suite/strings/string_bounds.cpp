@@ -8,20 +8,13 @@
 
 #include "suite/core/globals.h"
 #include "suite/strings/string_globals.h"
+#include "suite/strings/substring_ids.h"
 
 namespace {
 
 bool hasId(const interval& piece, int& id) {
-    if (printPathway) {
-        auto found = pairHashPrint.find(piece);
-        if (found == pairHashPrint.end()) return false;
-        id = found->second.first;
-        return true;
-    }
-    auto found = pairHash.find(piece);
-    if (found == pairHash.end()) return false;
-    id = found->second;
-    return true;
+    id = storedIntervalId(piece);
+    return id >= 0;
 }
 
 // Whether the first recorded start at or after `from` ends by `end`.

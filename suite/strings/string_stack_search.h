@@ -90,6 +90,17 @@ bool expandByPairs(stringAssemblyState& state, std::stack<stringAssemblyState>& 
     return true;
 }
 
+// The same with the state bound against `best`, the plain memo and the cap
+// INT_MAX; what `enumerate(pairs, covered, pieces)` returns is not read.
+template <typename Enumerate>
+bool expandPlainPruned(stringAssemblyState& state, std::stack<stringAssemblyState>& stack, int& best,
+                       Enumerate enumerate) {
+    return expandByPairs(state, stack, &best, INT_MAX, false, [&](auto& pairs, auto& covered, auto& pieces) {
+        enumerate(pairs, covered, pieces);
+        return INT_MAX;
+    });
+}
+
 // The topological rounds both topological enumerations share: the sets of
 // each round filed by id, the accepted ones marked with stringSet::topo into
 // `level` (recording covered in the first round) and kept in `allRounds`;

@@ -34,6 +34,15 @@ int canonise(interval& span) {
     return entry->second.first;
 }
 
+int storedIntervalId(const interval& span) {
+    if (printPathway) {
+        auto found = pairHashPrint.find(span);
+        return found == pairHashPrint.end() ? -1 : found->second.first;
+    }
+    auto found = pairHash.find(span);
+    return found == pairHash.end() ? -1 : found->second;
+}
+
 int canoniseRollingHash(interval& span) {
     const int id = canonise(span);
     rollingHashTable[id].push_back(span.first);

@@ -13,6 +13,9 @@
 std::string intervalText(const interval& span);
 
 int canonise(interval& span);
+// The id the table of the mode (pathway or plain) holds for the interval, -1
+// when it holds none; nothing is changed and no text is built.
+int storedIntervalId(const interval& span);
 // As canonise, and the start is appended to the id's list in rollingHashTable.
 int canoniseRollingHash(interval& span);
 // Sorts every list of rollingHashTable ascending (duplicates stay).
