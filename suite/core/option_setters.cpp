@@ -1,7 +1,11 @@
 // The option table of veltrix-suite. The conversions are the shared ones:
 // strict 32-bit integers end the run on a malformed value, runTime is read
-// loosely, pathwayFolder is taken as written.
+// loosely, pathwayFolder is taken as written. owBattery, which the table
+// leaves out, converts with std::stoi: a value that is no number ends the
+// run through its uncaught exception.
 #include "suite/core/option_setters.h"
+
+#include <string>
 
 #include "calculator/shared/fatal.h"
 #include "calculator/shared/option_table.h"
@@ -35,3 +39,4 @@ void owRunStrings(std::string& value) { runStrings = strictInt(value, "runString
 void owFusionDepth(std::string& value) { fusion_depth = strictInt(value, "fusionDepth"); }
 void owSDIncrement(std::string& value) { searchDepthIncrement = strictInt(value, "sdIncrement"); }
 void owPathwayFolder(std::string& value) { pathwayFolder = value; }
+void owBattery(std::string& value) { isBattery = std::stoi(value) != 0; }

@@ -14,3 +14,7 @@ void owRunStrings(std::string& value);
 void owFusionDepth(std::string& value);
 void owSDIncrement(std::string& value);
 void owPathwayFolder(std::string& value);
+// Sets isBattery; no key of the option table reaches it, so the batteries
+// keep their default folder. A value that is no number ends the run through
+// the uncaught exception of std::stoi.
+void owBattery(std::string& value);

@@ -56,30 +56,14 @@ edgeMask maskAt(const maskTable& table, long long slot, uint64_t position) {
     return table[slot][position];
 }
 
-// Records from the root to the best one. The walk is capped by the number of
-// records, so a damaged parent link can never loop.
-std::vector<assemblyPath*> bestChain() {
-    std::vector<assemblyPath*> chain;
-    for (assemblyPath* r = minAssemblyPath; r && chain.size() <= pathAssemblyMap.size(); r = r->parent)
-        chain.push_back(r);
-    return std::vector<assemblyPath*>(chain.rbegin(), chain.rend());
-}
-
 // The input graph names only the orders of plain bonds; anything else, an
 // aromatic 4 included, is written as its number.
 std::string originalOrderWord(int16_t order) {
     return order >= 0 && order <= 3 ? bondOrderWord(order) : quotedNumber(order);
 }
 
-int16_t orderOf(const molGraph& g, const edgeTriple& e) {
-    if (e.first < 0 || static_cast<size_t>(e.first) >= g.atoms.size()) return 0;
-    const auto& bonds = g.atoms[e.first].bonds;
-    if (e.third < 0 || static_cast<size_t>(e.third) >= bonds.size()) return 0;
-    return bonds[e.third].order;
-}
-
 void writePathway(idIndexing indexing, std::vector<edgeTriple>& removed) {
-    std::vector<assemblyPath*> chain = bestChain();
+    std::vector<assemblyPath*> chain = bestPathRecords();
     maskTable table = buildMaskTable(indexing);
 
     std::vector<std::vector<edgeMask>> steps;
@@ -120,7 +104,27 @@ void writePathway(idIndexing indexing, std::vector<edgeTriple>& removed) {
 
 }  // namespace
 
-void recoverPathway2(std::vector<edgeTriple>& removed) { writePathway(idIndexing::positive, removed); }
+// The walk is capped by the number of records, so a damaged parent link can
+// never loop.
+std::vector<assemblyPath*> bestPathRecords() {
+    std::vector<assemblyPath*> chain;
+    for (assemblyPath* r = minAssemblyPath; r && chain.size() <= pathAssemblyMap.size(); r = r->parent)
+        chain.push_back(r);
+    return std::vector<assemblyPath*>(chain.rbegin(), chain.rend());
+}
+
+int16_t storedBondOrder(const molGraph& g, const edgeTriple& e) {
+    if (e.first < 0 || static_cast<size_t>(e.first) >= g.atoms.size()) return 0;
+    const auto& bonds = g.atoms[e.first].bonds;
+    if (e.third < 0 || static_cast<size_t>(e.third) >= bonds.size()) return 0;
+    return bonds[e.third].order;
+}
+
+void recoverPathway2(std::vector<edgeTriple>& removed) {
+    // The molecule-fragment states of an earlier pathway belong to another run.
+    minAssemblyPathway.clear();
+    writePathway(idIndexing::positive, removed);
+}
 
 void recoverPathwayNegative(std::vector<edgeTriple>& removed) { writePathway(idIndexing::magnitude, removed); }
 
@@ -137,7 +141,7 @@ void printOriginalGraph(std::ostream& out) {
     out << "],\n";
     out << "\"EdgeColours\": [";
     for (size_t k = 0; k < originalEdgeList.size(); ++k)
-        out << (k ? "," : "") << originalOrderWord(orderOf(originalMolecule, originalEdgeList[k]));
+        out << (k ? "," : "") << originalOrderWord(storedBondOrder(originalMolecule, originalEdgeList[k]));
     out << "]\n";
 }
 
@@ -172,7 +176,7 @@ void printRemnantGraph(edgeMask mask, std::ostream& out) {
     bool first = true;
     for (size_t k = 0; k < edgeCount; ++k) {
         if (!remnant.test(k)) continue;
-        out << (first ? "" : ",") << bondOrderWord(orderOf(targetMolecule, univEdgeList[k]));
+        out << (first ? "" : ",") << bondOrderWord(storedBondOrder(targetMolecule, univEdgeList[k]));
         first = false;
     }
     out << "]\n";

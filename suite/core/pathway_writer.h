@@ -9,6 +9,8 @@
 
 #include "calculator/shared/molecule_graph.h"
 
+struct assemblyPath;
+
 // For runs whose pathway ids are positive.
 void recoverPathway2(std::vector<edgeTriple>& removed);
 // For runs whose ids may be negative (the magnitude indexes the classes);
@@ -19,3 +21,10 @@ void recoverPathwayNegative(std::vector<edgeTriple>& removed);
 void printOriginalGraph(std::ostream& out);
 // "remnant" section: the search-graph edges not in `mask`.
 void printRemnantGraph(edgeMask mask, std::ostream& out);
+
+// The records from the root to the best one (minAssemblyPath), root first;
+// empty when there is no best record.
+std::vector<assemblyPath*> bestPathRecords();
+// Order of edge `e` as stored at its first atom in `g`; 0 for an edge that
+// `g` does not hold.
+int16_t storedBondOrder(const molGraph& g, const edgeTriple& e);
