@@ -80,12 +80,14 @@ void molGraph::rebuildWithout(const char* droppedType, negativeOrderBonds negati
         const int j = newNumber[i];
         if (j == DROPPED) continue;
         for (const bond& b : atoms[i].bonds) {
-            const int n = b.neighbour;
-            if (n < 0 || n >= static_cast<int>(atoms.size()) || newNumber[n] == DROPPED || b.order == 0) continue;
+            // A kept negative-order bond may name no atom at all (a folded
+            // branch's mark), so it is kept before its neighbour is looked at.
             if (b.order < 0 && negative == negativeOrderBonds::keptAtOneEnd) {
                 rebuilt.atoms[j].bonds.push_back(b);
                 continue;
             }
+            const int n = b.neighbour;
+            if (n < 0 || n >= static_cast<int>(atoms.size()) || newNumber[n] == DROPPED || b.order == 0) continue;
             const int m = newNumber[n];
             if (m > j) rebuilt.addBond(j, m, lowByteOrder(b.order));
         }

@@ -1,5 +1,5 @@
 // Preprocessing of the search graph. Bonds of single-occurrence kinds are
-// marked by raising their order above the largest kept order, every such
+// marked by an order above the largest kept order, every such
 // order is cleared, and the graph is rebuilt: a rebuild re-adds bonds only
 // from their lower atom, so a cleared copy there removes the bond at both
 // ends.
@@ -12,9 +12,11 @@
 
 namespace {
 
-// Orders above this are cleared; marking adds MARK to an order.
+// Orders above this are cleared; a marked bond takes an order above it.
+// (Adding to the order instead would wrap the largest orders round to
+// negative ones, which a rebuild keeps.)
 constexpr int16_t LARGEST_KEPT_ORDER = 7;
-constexpr int MARK = 8;
+constexpr int16_t MARKED_ORDER = LARGEST_KEPT_ORDER + 1;
 
 void refuseNegativeOrders(const molGraph& input) {
     for (size_t i = 0; i < input.atoms.size(); ++i)
@@ -33,8 +35,7 @@ molGraph searchGraph(molGraph& input, std::vector<edgeTriple>& singles) {
     for (const auto& kind : census)
         if (kind.second.first == 1) singles.push_back(kind.second.second);
     for (const edgeTriple& t : singles) {
-        int16_t& order = result.atoms[t.first].bonds[t.third].order;
-        order = static_cast<int16_t>(static_cast<uint16_t>(order) + MARK);
+        result.atoms[t.first].bonds[t.third].order = MARKED_ORDER;
     }
     for (atom& a : result.atoms)
         for (bond& b : a.bonds)

@@ -124,4 +124,60 @@ TEST(SuiteCollapse, DropsSelfBondsAndBondsToDroppedAtoms) {
     EXPECT_EQ(g.bondCount, 1);
 }
 
+// One bond of negative order, seen through both rebuilds. A mark {-1, -1}
+// names no atom; {0, -1} names atom 0 although it is a mark too.
+struct negativeOrderCase {
+    const char* name;
+    bool suiteCollapse;    // collapse (kept at one end) or removeAndCollapse (rebuilt)
+    int16_t neighbour;     // of the bond stored at atom 0 only
+    int16_t order;
+    size_t bondsAtZero;    // bonds of atom 0 after the rebuild
+    int16_t keptNeighbour; // of atom 0's last bond after the rebuild
+    int16_t keptOrder;
+    int32_t bondCount;
+};
+
+TEST(NegativeOrderBonds, MarksStayInTheSuiteAndTheCalculatorRebuildIsUnchanged) {
+    // A single bond 0-2 in every case; collapse drops atom 1, removeAndCollapse
+    // atom 3.
+    const negativeOrderCase cases[] = {
+        {"suiteKeepsMarkWithoutNeighbour", true, -1, -1, 2, -1, -1, 1},
+        {"suiteKeepsMarkNamingAtomZero", true, 0, -1, 2, 0, -1, 1},
+        {"suiteKeepsMarkNamingDroppedAtom", true, 1, -1, 2, 1, -1, 1},
+        {"suiteKeepsMarkNamingNoAtomOfTheGraph", true, 300, -2, 2, 300, -2, 1},
+        {"calculatorDropsMarkWithoutNeighbour", false, -1, -1, 1, 2, 1, 1},
+        {"calculatorDropsBondToCollapsedAtom", false, 3, -1, 1, 2, 1, 1},
+        {"calculatorDropsBondToNoAtomOfTheGraph", false, 300, -2, 1, 2, 1, 1},
+    };
+    for (const negativeOrderCase& c : cases) {
+        molGraph g = graphFromEdges("C X N COLLAPSE", {{0, 2}});
+        g.atoms[0].bonds.push_back(bond{c.neighbour, c.order});
+        if (c.suiteCollapse)
+            g.collapse();
+        else
+            g.removeAndCollapse();
+        ASSERT_EQ(g.atoms.size(), 3u) << c.name;
+        EXPECT_EQ(g.bondCount, c.bondCount) << c.name;
+        ASSERT_EQ(g.atoms[0].bonds.size(), c.bondsAtZero) << c.name;
+        EXPECT_EQ(g.atoms[0].bonds.back().neighbour, c.keptNeighbour) << c.name;
+        EXPECT_EQ(g.atoms[0].bonds.back().order, c.keptOrder) << c.name;
+        // Only the single bond is mirrored.
+        ASSERT_EQ(g.atoms[c.suiteCollapse ? 1 : 2].bonds.size(), 1u) << c.name;
+    }
+}
+
+TEST(NegativeOrderBonds, CalculatorRebuildMirrorsANegativeOrderBetweenKeptAtoms) {
+    molGraph g = graphFromEdges("C COLLAPSE N", {{0, 1}});
+    g.addBond(0, 2, -56);
+    g.removeAndCollapse();
+    ASSERT_EQ(g.atoms.size(), 2u);
+    EXPECT_EQ(g.bondCount, 1);
+    ASSERT_EQ(g.atoms[0].bonds.size(), 1u);
+    ASSERT_EQ(g.atoms[1].bonds.size(), 1u);
+    EXPECT_EQ(g.atoms[0].bonds[0].neighbour, 1);
+    EXPECT_EQ(g.atoms[0].bonds[0].order, -56);
+    EXPECT_EQ(g.atoms[1].bonds[0].neighbour, 0);
+    EXPECT_EQ(g.atoms[1].bonds[0].order, -56);
+}
+
 }  // namespace

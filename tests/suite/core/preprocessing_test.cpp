@@ -60,6 +60,13 @@ std::vector<preprocessCase> cases() {
         g.addBond(1, 2, 257);
         c.push_back({"orders_1_and_257", g, {{0, 1}}, 3, {}});
     }
+    // A single-kind bond of the largest orders leaves like any other: its
+    // mark must not wrap round to a negative order, which would stay.
+    {
+        molGraph g = graphFromEdges("C C C C", {{0, 1}, {1, 2}});
+        g.addBond(2, 3, 32765);
+        c.push_back({"single_kind_order_32765", g, {{0, 1}, {1, 2}}, 4, {{2, 3, 1}}});
+    }
     return c;
 }
 
