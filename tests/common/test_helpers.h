@@ -205,6 +205,21 @@ public:
     std::string path;
 };
 
+// The working directory for as long as it lives, for code that writes into
+// the current folder.
+class workingDirectory {
+public:
+    explicit workingDirectory(const std::string& path) : previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~workingDirectory() { std::filesystem::current_path(previous); }
+    workingDirectory(const workingDirectory&) = delete;
+    workingDirectory& operator=(const workingDirectory&) = delete;
+
+private:
+    std::filesystem::path previous;
+};
+
 struct runResult {
     int status = -1;  // exit status; -1 when the program did not exit normally
     std::string out;

@@ -60,18 +60,10 @@ TEST(RecursiveStringSearch, AgreesWithTheBruteForce) {
     restoreOnExit folder(pathwayFolder);
     pathwayFolder = dir.path;
     for (const auto& [alphabet, longest] : std::vector<std::pair<std::string, size_t>>{{"ab", 10}, {"abc", 7}}) {
-        std::vector<std::string> strings{""};
-        for (size_t length = 1; length <= longest; ++length) {
-            std::vector<std::string> longer;
-            for (const std::string& s : strings)
-                if (s.size() == length - 1)
-                    for (char c : alphabet) longer.push_back(s + c);
-            for (const std::string& s : longer) {
-                const int expected = bruteForceIndex(s);
-                ASSERT_EQ(searchIndex(s, false), expected) << s;
-                ASSERT_EQ(searchIndex(s, true), expected) << s << " (pathway)";
-            }
-            strings.insert(strings.end(), longer.begin(), longer.end());
+        for (const std::string& s : stringsUpTo(alphabet, longest)) {
+            const int expected = bruteForceIndex(s);
+            ASSERT_EQ(searchIndex(s, false), expected) << s;
+            ASSERT_EQ(searchIndex(s, true), expected) << s << " (pathway)";
         }
     }
 }

@@ -79,39 +79,31 @@ TEST(StringApproximations, NeverBelowTheExactIndex) {
     restoreOnExit folder(pathwayFolder);
     pathwayFolder = dir.path;
     std::string path = "sweep";
-    std::vector<std::string> strings{""};
-    for (size_t length = 1; length <= 10; ++length) {
-        std::vector<std::string> longer;
-        for (const std::string& s : strings)
-            if (s.size() == length - 1)
-                for (char c : {'a', 'b'}) longer.push_back(s + c);
-        for (const std::string& s : longer) {
-            useString(s);
-            const int exact = indexWritten([](std::ostream& out) { return bnbStringRec(out); });
-            const int worst = static_cast<int>(s.size()) - 1;
-            std::string binary = s;
-            for (char& c : binary) c = c == 'a' ? '0' : '1';
-            const struct {
-                const char* name;
-                bool pathway;
-                std::string text;
-                std::function<int(std::ostream&)> run;
-            } runs[] = {
-                {"algorithm 1", false, s, [](std::ostream& out) { return bnbStringTopo(out); }},
-                {"algorithm 1 pathway", true, s, [&](std::ostream& out) { return bnbStringPrint(out, path, true); }},
-                {"algorithm 2", false, s, [&](std::ostream& out) { return bnbStringPrint2(out, path, true, false); }},
-                {"algorithm 2 pathway", true, s, [&](std::ostream& out) { return bnbStringPrint2(out, path, true, true); }},
-                {"algorithm 3", false, binary, [](std::ostream& out) { return aknStringPlus(out); }},
-                {"algorithm 3 pathway", true, binary, [&](std::ostream& out) { return aknStringPrint(out, path); }},
-            };
-            for (const auto& run : runs) {
-                useString(run.text, run.pathway);
-                const int index = indexWritten(run.run);
-                ASSERT_GE(index, exact) << run.name << " on " << s;
-                ASSERT_LE(index, worst) << run.name << " on " << s;
-            }
+    for (const std::string& s : stringsUpTo("ab", 10)) {
+        useString(s);
+        const int exact = indexWritten([](std::ostream& out) { return bnbStringRec(out); });
+        const int worst = static_cast<int>(s.size()) - 1;
+        std::string binary = s;
+        for (char& c : binary) c = c == 'a' ? '0' : '1';
+        const struct {
+            const char* name;
+            bool pathway;
+            std::string text;
+            std::function<int(std::ostream&)> run;
+        } runs[] = {
+            {"algorithm 1", false, s, [](std::ostream& out) { return bnbStringTopo(out); }},
+            {"algorithm 1 pathway", true, s, [&](std::ostream& out) { return bnbStringPrint(out, path, true); }},
+            {"algorithm 2", false, s, [&](std::ostream& out) { return bnbStringPrint2(out, path, true, false); }},
+            {"algorithm 2 pathway", true, s, [&](std::ostream& out) { return bnbStringPrint2(out, path, true, true); }},
+            {"algorithm 3", false, binary, [](std::ostream& out) { return aknStringPlus(out); }},
+            {"algorithm 3 pathway", true, binary, [&](std::ostream& out) { return aknStringPrint(out, path); }},
+        };
+        for (const auto& run : runs) {
+            useString(run.text, run.pathway);
+            const int index = indexWritten(run.run);
+            ASSERT_GE(index, exact) << run.name << " on " << s;
+            ASSERT_LE(index, worst) << run.name << " on " << s;
         }
-        strings.insert(strings.end(), longer.begin(), longer.end());
     }
 }
 

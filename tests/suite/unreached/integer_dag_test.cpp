@@ -21,18 +21,6 @@ using namespace suitetest;
 
 namespace {
 
-// The working directory for as long as it lives.
-class workingDirectory {
-public:
-    explicit workingDirectory(const std::string& path) : previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(path);
-    }
-    ~workingDirectory() { std::filesystem::current_path(previous); }
-
-private:
-    std::filesystem::path previous;
-};
-
 std::vector<std::string> sortedLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);

@@ -26,20 +26,6 @@ using namespace suitetest;
 
 namespace {
 
-// The working directory for as long as it lives.
-class workingDirectory {
-public:
-    explicit workingDirectory(const std::string& path) : previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(path);
-    }
-    ~workingDirectory() { std::filesystem::current_path(previous); }
-    workingDirectory(const workingDirectory&) = delete;
-    workingDirectory& operator=(const workingDirectory&) = delete;
-
-private:
-    std::filesystem::path previous;
-};
-
 const char* const COUNTS_TAIL = "  0  0  0  0  0  0  0  0999 V2000\n";
 const char* const ATOM_TAIL = "   0  0  0  0  0  0  0  0  0  0  0  0\n";
 const char* const BOND_TAIL = "  0  0  0  0\n";

@@ -18,15 +18,7 @@ namespace {
 
 int olderIndex(const std::string& text, const scratchFolder& dir) {
     useString(text);
-    int index = 0;
-    {
-        std::ofstream out(dir.file("result"));
-        testing::internal::CaptureStdout();
-        index = aknString(out);
-        testing::internal::GetCapturedStdout();
-    }
-    EXPECT_EQ(readFile(dir.file("result")), std::to_string(index) + "\n") << text;
-    return index;
+    return indexWrittenToFile(aknString, dir, text);
 }
 
 int currentIndex(const std::string& text) {
@@ -48,13 +40,7 @@ TEST(AknString, SmallStrings) {
 TEST(AknString, AgreesWithTheCurrentSearch) {
     stringModeGuard restore;
     scratchFolder dir;
-    for (int length = 1; length <= 10; ++length) {
-        for (int bits = 0; bits < (1 << length); ++bits) {
-            std::string s;
-            for (int k = length - 1; k >= 0; --k) s += (bits >> k) & 1 ? '1' : '0';
-            ASSERT_EQ(olderIndex(s, dir), currentIndex(s)) << s;
-        }
-    }
+    for (const std::string& s : stringsUpTo("01", 10)) ASSERT_EQ(olderIndex(s, dir), currentIndex(s)) << s;
 }
 
 TEST(Convert, InsertsAndSetsTheBit) {

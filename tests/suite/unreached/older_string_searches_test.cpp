@@ -24,15 +24,7 @@ using fileDriver = int (*)(std::ofstream&);
 int indexOf(fileDriver driver, const std::string& text, const scratchFolder& dir) {
     useString(text);
     lightAssemblyMap.clear();
-    int index = 0;
-    {
-        std::ofstream out(dir.file("result"));
-        testing::internal::CaptureStdout();
-        index = driver(out);
-        testing::internal::GetCapturedStdout();
-    }
-    EXPECT_EQ(readFile(dir.file("result")), std::to_string(index) + "\n") << text;
-    return index;
+    return indexWrittenToFile(driver, dir, text);
 }
 
 int exactIndex(const std::string& text) {
@@ -61,17 +53,9 @@ TEST(OlderStringSearches, HandWorkedStrings) {
 TEST(OlderStringSearches, AgreeWithTheExactSearch) {
     stringModeGuard restore;
     scratchFolder dir;
-    std::vector<std::string> strings{""};
-    for (size_t length = 1; length <= 9; ++length) {
-        std::vector<std::string> longer;
-        for (const std::string& s : strings)
-            if (s.size() == length - 1)
-                for (char c : {'a', 'b'}) longer.push_back(s + c);
-        for (const std::string& s : longer) {
-            const int exact = exactIndex(s);
-            for (const auto& search : olderSearches) ASSERT_EQ(indexOf(search.driver, s, dir), exact) << search.name << " " << s;
-        }
-        strings.insert(strings.end(), longer.begin(), longer.end());
+    for (const std::string& s : stringsUpTo("ab", 9)) {
+        const int exact = exactIndex(s);
+        for (const auto& search : olderSearches) ASSERT_EQ(indexOf(search.driver, s, dir), exact) << search.name << " " << s;
     }
 }
 
