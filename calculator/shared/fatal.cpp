@@ -6,9 +6,12 @@
 
 #include "calculator/shared/shared_state.h"
 
+bool refusalsInProcess = false;
+
 void refuse(const std::string& message) {
     std::cout.flush();
     std::cerr << programName << ": " << message << std::endl;
+    if (refusalsInProcess) throw refusal(message);
     std::exit(REFUSAL_STATUS);
 }
 

@@ -3,9 +3,20 @@
 #pragma once
 
 #include <istream>
+#include <stdexcept>
 #include <string>
 
 constexpr int REFUSAL_STATUS = 1;
+
+// What a refusal throws when refusals are kept in process.
+struct refusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// False in both programs: a refusal prints its message and ends the process.
+// Code that runs the readers and searches many times in one process (the
+// fuzz targets and their corpus replay) sets it, and a refusal then prints
+// the same message and throws `refusal` for it to catch.
+extern bool refusalsInProcess;
 
 [[noreturn]] void refuse(const std::string& message);
 // A refusal of an input file: "FILE: line N: why".
