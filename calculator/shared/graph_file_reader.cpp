@@ -3,6 +3,8 @@
 // ends the run with a message instead of touching an atom that does not exist.
 #include "calculator/shared/graph_file_reader.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <utility>
@@ -22,6 +24,16 @@ std::string lineIfNeeded(std::ifstream& file, bool needed, const std::string& so
     return line;
 }
 
+// A word of the edge line as a whole number.
+long vertexNumber(const std::string& word, const std::string& sourceName) {
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(word.c_str(), &end, 10);
+    if (end == word.c_str() || *end != '\0' || errno == ERANGE)
+        refuseAtLine(sourceName, 3, "\"" + word + "\" in the edge line is not a vertex number");
+    return value;
+}
+
 }  // namespace
 
 void graphio(std::ifstream& file, molGraph& graph, const std::string& sourceName) {
@@ -37,9 +49,18 @@ void graphio(std::ifstream& file, molGraph& graph, const std::string& sourceName
 
     std::vector<std::pair<long, long>> pairs;
     {
+        // Every word must be a vertex number and they must come in pairs: a
+        // stray word would otherwise end the list there and drop the edges
+        // after it without a word.
         std::istringstream edges(lineIfNeeded(file, n > 0, sourceName, 3, "its edge line"));
-        long u, v;
-        while (edges >> u && edges >> v) {
+        std::vector<long> ends;
+        std::string word;
+        while (edges >> word) ends.push_back(vertexNumber(word, sourceName));
+        if (ends.size() % 2 != 0)
+            refuseAtLine(sourceName, 3, "the edge line has " + std::to_string(ends.size()) +
+                                           " vertex numbers; edges need them in pairs");
+        for (size_t k = 0; k + 1 < ends.size(); k += 2) {
+            const long u = ends[k], v = ends[k + 1];
             if (u < 1 || u > n || v < 1 || v > n)
                 refuseAtLine(sourceName, 3, "edge " + std::to_string(u) + " " + std::to_string(v) +
                                            " names a vertex outside 1.." + std::to_string(n));

@@ -21,6 +21,8 @@ constexpr size_t FIELD_WIDTH = 3;
 constexpr size_t ATOMS_FIELD = 0, BONDS_FIELD = 3;
 constexpr size_t FIRST_ATOM_FIELD = 0, SECOND_ATOM_FIELD = 3, ORDER_FIELD = 6;
 constexpr int HEADER_LINES = 3;
+// The version mark of a counts line that this reader cannot read.
+const char* const V3000_MARK = "V3000";
 
 }  // namespace
 
@@ -46,8 +48,16 @@ molfileText readMolfileBlocks(std::istream& file, molGraph& graph, const std::st
         text.header.push_back(nextLineOrRefuse(file, sourceName, lineNo, "its header"));
     const int countsLine = HEADER_LINES + 1;
     text.counts = nextLineOrRefuse(file, sourceName, countsLine, "its counts line");
+    // A V3000 file keeps its atoms and bonds in blocks of its own and zeros in
+    // the counts: read as V2000 it would be an empty molecule.
+    if (text.counts.find(V3000_MARK) != std::string::npos)
+        refuseAtLine(sourceName, countsLine, "a V3000 molfile; only V2000 molfiles are read");
     const int atomCount = molfileField(text.counts, ATOMS_FIELD, sourceName, countsLine);
     const int bondCount = molfileField(text.counts, BONDS_FIELD, sourceName, countsLine);
+    if (atomCount < 0 || bondCount < 0)
+        refuseAtLine(sourceName, countsLine,
+                     "negative counts (" + std::to_string(atomCount) + " atoms, " + std::to_string(bondCount) +
+                         " bonds)");
     std::cout << "Detecting " << atomCount << " atoms and " << bondCount << " bonds\n";
     if (atomCount > MAX_ATOMS)
         refuseAtLine(sourceName, countsLine,

@@ -66,6 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
                     refusedFile{"truncated_bond_block.mol", "truncated_bond_block.mol: line 9: the file ends"},
                     refusedFile{"malformed_counts.mol", "malformed_counts.mol: line 4: .*not a number"},
                     // A negative order would reach the rebuilds as a bond no bond list can mirror.
-                    refusedFile{"negative_bond_order.mol", "negative_bond_order.mol: line 7: bond order -1 is outside 0..32767"}));
+                    refusedFile{"negative_bond_order.mol", "negative_bond_order.mol: line 7: bond order -1 is outside 0..32767"},
+                    // Both were read as an empty molecule, with index -1.
+                    refusedFile{"v3000_ethane.mol", "v3000_ethane.mol: line 4: a V3000 molfile; only V2000 molfiles are read"},
+                    refusedFile{"negative_counts.mol", "negative_counts.mol: line 4: negative counts \\(-1 atoms, -2 bonds\\)"}));
 
 }  // namespace

@@ -27,9 +27,9 @@ TEST(GraphFileReader, ReadsFiveLinesAndNamesTheGraph) {
     EXPECT_EQ(g.bondCount, 2);
 }
 
-TEST(GraphFileReader, IgnoresExtraWordsAndAnUnpairedVertex) {
+TEST(GraphFileReader, IgnoresExtraWordsOutsideTheEdgeLine) {
     scratchFolder dir;
-    std::ofstream(dir.file("g")) << "benzene ring 6\n3\n2 1 2 3 3\nC C O Cl\n1 2 9\n";
+    std::ofstream(dir.file("g")) << "benzene ring 6\n3\n2 1 2 3\nC C O Cl\n1 2 9\n";
     std::ifstream file(dir.file("g"));
     molGraph g;
     testing::internal::CaptureStdout();
@@ -52,6 +52,10 @@ TEST_P(BadGraphFile, IsRefusedWithFileAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Readers, BadGraphFile,
     testing::Values(refusedFile{"truncated_graph", "truncated_graph: line 4: the file ends"},
-                    refusedFile{"edge_to_missing_vertex", "edge_to_missing_vertex: line 3: edge 2 7"}));
+                    refusedFile{"edge_to_missing_vertex", "edge_to_missing_vertex: line 3: edge 2 7"},
+                    // Edges after a stray word, or a vertex without a partner,
+                    // were dropped without a word.
+                    refusedFile{"word_in_edge_line", "word_in_edge_line: line 3: \"x\" in the edge line is not a vertex number"},
+                    refusedFile{"odd_edge_line", "odd_edge_line: line 3: the edge line has 5 vertex numbers"}));
 
 }  // namespace

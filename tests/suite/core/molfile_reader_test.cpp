@@ -110,7 +110,9 @@ TEST_P(DamagedMolfile, IsRefusedWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedMolfile,
                          ::testing::Values(refusedFile{"bond_to_missing_atom.mol", "names atom 3 of 2 atoms"},
                                            refusedFile{"negative_bond_order.mol", "bond order -1"},
-                                           refusedFile{"ends_before_bond_block.mol", "ends before"}));
+                                           refusedFile{"ends_before_bond_block.mol", "ends before"},
+                                           refusedFile{"v3000_ethane.mol", "line 4: a V3000 molfile; only V2000"},
+                                           refusedFile{"negative_counts.mol", "line 4: negative counts"}));
 
 // Every reference molecule reads whole: four kept lines before the blocks,
 // one per atom and one per bond, and every bond stored at both ends.
