@@ -8,6 +8,7 @@
 
 #include "calculator/branch_and_bound.h"
 #include "calculator/globals.h"
+#include "calculator/shared/fatal.h"
 #include "calculator/shared/graph_file_reader.h"
 #include "calculator/interrupt.h"
 #include "calculator/molfile_reader.h"
@@ -19,6 +20,8 @@ namespace {
 
 void calculate(const std::string& name, molGraph& molecule, std::ofstream& out) {
     pollInterrupt();
+    // Found before the search rather than after it.
+    refuseUnlessWritten(out, name + "Out");
     const clock_t begin = clock();
     out << name << " has assembly index: ";
     improvedBnB(molecule, out);
@@ -26,6 +29,7 @@ void calculate(const std::string& name, molGraph& molecule, std::ofstream& out) 
     // Checked before the result leaves the buffer, so an interrupted run
     // leaves the result file empty.
     pollInterrupt();
+    refuseUnlessWritten(out, name + "Out");
 }
 
 }  // namespace

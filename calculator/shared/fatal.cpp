@@ -19,6 +19,11 @@ void refuseAtLine(const std::string& sourceName, int lineNo, const std::string& 
     refuse(sourceName + ": line " + std::to_string(lineNo) + ": " + why);
 }
 
+void refuseUnlessWritten(std::ostream& out, const std::string& fileName) {
+    out.flush();
+    if (!out) refuse(fileName + ": the result file cannot be written");
+}
+
 std::string nextLineOrRefuse(std::istream& file, const std::string& sourceName, int lineNo, const std::string& what) {
     std::string line;
     if (!std::getline(file, line)) refuseAtLine(sourceName, lineNo, "the file ends before " + what);

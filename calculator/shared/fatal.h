@@ -3,6 +3,7 @@
 #pragma once
 
 #include <istream>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -21,5 +22,9 @@ extern bool refusalsInProcess;
 [[noreturn]] void refuse(const std::string& message);
 // A refusal of an input file: "FILE: line N: why".
 [[noreturn]] void refuseAtLine(const std::string& sourceName, int lineNo, const std::string& why);
+// Refuses the run when `out`, the result file `fileName`, could not be opened
+// or written (after flushing it): a result that cannot be written must not be
+// lost in silence.
+void refuseUnlessWritten(std::ostream& out, const std::string& fileName);
 // The next line of an input file, or a refusal saying what it ended before.
 std::string nextLineOrRefuse(std::istream& file, const std::string& sourceName, int lineNo, const std::string& what);

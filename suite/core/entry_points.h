@@ -43,6 +43,10 @@ bool readMolfileInput(const std::string& name, molGraph& molecule);
 // result unwritten.
 void writeTimedResult(std::ostream& out, const std::string& name, const std::function<void()>& search);
 
+// writeTimedResult into the result file of `name`, refused (message, status
+// 1) when that file cannot be opened, before the search, or written, after it.
+void writeCheckedResult(std::ostream& out, const std::string& name, const std::function<void()>& search);
+
 // The entry of a graph search that reads a molfile or else a graph file:
 // prints "opening ", creates the result file name + "Out", reads name +
 // ".mol" or else the graph file name (or prints "No file found" and returns,
@@ -56,6 +60,6 @@ void graphEntry(const std::string& name, const std::function<void(molGraph&, std
 // timed result of `search(molecule, result file)`.
 bool molfileOnlyEntry(const std::string& name, const std::function<void(molGraph&, std::ofstream&)>& search);
 
-// Calls the entry that runStrings and algoType select, with the input name;
-// an algoType outside 0..4 runs nothing.
+// Calls the entry that runStrings and algoType select, with the input name
+// (the option setter refuses an algoType outside 0..4).
 void dispatchEntry(std::string& name);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iostream>
 
+#include "calculator/shared/fatal.h"
 #include "calculator/shared/graph_file_reader.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/globals.h"
@@ -76,6 +77,13 @@ void writeTimedResult(std::ostream& out, const std::string& name, const std::fun
     pollInterrupt();
 }
 
+void writeCheckedResult(std::ostream& out, const std::string& name, const std::function<void()>& search) {
+    // Found before the search rather than after it.
+    refuseUnlessWritten(out, name + "Out");
+    writeTimedResult(out, name, search);
+    refuseUnlessWritten(out, name + "Out");
+}
+
 bool molfileOnlyEntry(const std::string& name, const std::function<void(molGraph&, std::ofstream&)>& search) {
     std::cout << "opening " << name << "\n";
     // The result file exists even when no input is found.
@@ -85,7 +93,7 @@ bool molfileOnlyEntry(const std::string& name, const std::function<void(molGraph
         std::cout << "No file found\n";
         return false;
     }
-    writeTimedResult(out, name, [&] { search(molecule, out); });
+    writeCheckedResult(out, name, [&] { search(molecule, out); });
     return true;
 }
 
@@ -95,7 +103,7 @@ void graphEntry(const std::string& name, const std::function<void(molGraph&, std
     std::ofstream out(name + "Out");
     molGraph molecule;
     if (readMolfileInput(name, molecule)) {
-        writeTimedResult(out, name, [&] { search(molecule, out); });
+        writeCheckedResult(out, name, [&] { search(molecule, out); });
         return;
     }
     std::ifstream graphFile(name);
@@ -106,7 +114,7 @@ void graphEntry(const std::string& name, const std::function<void(molGraph&, std
         // before the pathway file has a name, as it would have been then.
         pollInterrupt();
         moleculeName = name + "Pathway";
-        writeTimedResult(out, name, [&] { search(molecule, out); });
+        writeCheckedResult(out, name, [&] { search(molecule, out); });
         return;
     }
     std::cout << "No file found\n";

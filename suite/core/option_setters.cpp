@@ -11,6 +11,14 @@
 #include "calculator/shared/option_table.h"
 #include "suite/core/globals.h"
 
+namespace {
+
+// The algorithms either mode has.
+constexpr int FIRST_ALGORITHM = 0;
+constexpr int LAST_ALGORITHM = 4;
+
+}  // namespace
+
 void fillFptrTable() {
     fptrTable["runTime"] = owTime;
     fptrTable["discharge"] = owDischarge;
@@ -34,7 +42,15 @@ void owDischarge(std::string& value) {
 }
 
 void owSearchDepth(std::string& value) { searchDepth = strictInt(value, "searchDepth"); }
-void owAlgoType(std::string& value) { algoType = strictInt(value, "algoType"); }
+void owAlgoType(std::string& value) {
+    // Both modes have algorithms 0 to 4; any other number would run nothing
+    // and end as if it had succeeded.
+    const int chosen = strictInt(value, "algoType");
+    if (chosen < FIRST_ALGORITHM || chosen > LAST_ALGORITHM)
+        refuse("option -algoType: " + std::to_string(chosen) + " is outside " + std::to_string(FIRST_ALGORITHM) + ".." +
+               std::to_string(LAST_ALGORITHM));
+    algoType = chosen;
+}
 void owRunStrings(std::string& value) { runStrings = strictInt(value, "runStrings") != 0; }
 void owFusionDepth(std::string& value) { fusion_depth = strictInt(value, "fusionDepth"); }
 void owSDIncrement(std::string& value) { searchDepthIncrement = strictInt(value, "sdIncrement"); }

@@ -80,7 +80,9 @@ void prepareSearch(molGraph& input, bool recording, bool startClock) {
     totalBonds = input.bondCount;
     originalEdgeList = input.writeEdgeList();
     originalMolecule = input;
-    installSearchGraph(recording ? preprocessWriteback(input, removedEdges) : preprocess(input));
+    // The removed bonds are kept on both roads: an interrupt writes a pathway
+    // whatever the pathway option says, and it lists them.
+    installSearchGraph(preprocessWriteback(input, removedEdges));
 }
 
 lightAssemblyState rootState() {

@@ -35,8 +35,8 @@ void dagRecAssemblyPrint(lightAssemblyState& state, int& best);
 // Program-wide search data for one molecule: starts the clock (unless
 // `startClock` is false: then the time limit counts from process start), empties the
 // id tables, memo and DAG the search uses (`recording`: the pathway tables
-// and the pathway records), and installs the preprocessed search graph
-// (`recording`: with the removed bonds listed in removedEdges).
+// and the pathway records), and installs the preprocessed search graph with
+// the removed bonds listed in removedEdges.
 void prepareSearch(molGraph& input, bool recording, bool startClock = true);
 // The root state: one fragment holding every edge of the search graph.
 lightAssemblyState rootState();

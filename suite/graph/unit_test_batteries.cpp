@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "calculator/shared/fatal.h"
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
 #include "suite/core/molfile_reader.h"
@@ -35,7 +36,9 @@ void runBattery(const std::string& listName, bool battery) {
         std::cout << "No file found\n";
         return;
     }
-    std::ofstream out(listName + "Out");
+    const std::string resultName = listName + "Out";
+    std::ofstream out(resultName);
+    refuseUnlessWritten(out, resultName);
     std::string line;
     // Lines are used as read: a carriage return stays part of the name.
     while (std::getline(list, line)) {
@@ -72,6 +75,7 @@ void runBattery(const std::string& listName, bool battery) {
             bfaRecursive(molecule, out);
         if (!battery) out << "time to completion: " << std::clock() - started << "\n";
         pollInterrupt();
+        refuseUnlessWritten(out, resultName);
         if (!Print) std::cout << "truncateTime: " << truncateTime << "\n";
     }
 }

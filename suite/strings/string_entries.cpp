@@ -58,8 +58,7 @@ void runLineLoop(std::string& path, bool flag, const stringDriver& plain, const 
     inputFileName = path;
     const std::string resultName = path + "Out";
     std::ofstream out(resultName);
-    // A result that cannot be written must not be lost in silence.
-    if (!out) refuse(resultName + ": the result file cannot be written");
+    refuseUnlessWritten(out, resultName);
     const std::clock_t total = std::clock();
     const bool label = rules.labelWithFlag ? flag : !flag;
     std::string line;
@@ -78,7 +77,7 @@ void runLineLoop(std::string& path, bool flag, const stringDriver& plain, const 
         if (label) out << "time to completion: " << finished - started << "\n";
         if (rules.unitTestTimers && !flag) printTimers();
         // A finished line stays written whatever happens to the lines after it.
-        out.flush();
+        refuseUnlessWritten(out, resultName);
         if (rules.unitTestTimers) fileNo = nextFileNo();
         if (rules.clearGraphIds) {
             lightKey.clear();

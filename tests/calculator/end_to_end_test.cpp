@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 // GCC 12 with the sanitizers warns about libstdc++'s own regex automaton
 // (a false positive in the header, not in this file).
@@ -156,6 +157,21 @@ TEST(CommandLine, MalformedOptionValuesAreRefusedBeforeAnyFileIsMade) {
         EXPECT_NE(r.err.find("option -"), std::string::npos) << option;
         EXPECT_EQ(r.out.find("opening"), std::string::npos) << option;
         EXPECT_FALSE(fileExists(dir.file("chain5Out"))) << option;
+    }
+}
+
+// A folder where the result file should go: the run says so and fails,
+// instead of ending with status 0 and no result.
+TEST(CommandLine, AResultFileThatCannotBeWrittenIsRefused) {
+    for (const char* input : {"chain5", "methane_explicit_h.mol"}) {
+        scratchFolder dir;
+        dir.copyIn(fixture(input), input);
+        const std::string name = inputNameOf(input);
+        std::filesystem::create_directory(dir.file(name + "Out"));
+        const runResult r = runVeltrix(dir, name);
+        EXPECT_EQ(r.status, 1) << input;
+        EXPECT_NE(r.err.find("veltrix: " + name + "Out: the result file cannot be written"), std::string::npos)
+            << r.err;
     }
 }
 

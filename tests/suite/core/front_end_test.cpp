@@ -1,8 +1,10 @@
 // The command line of veltrix-suite, run as a program in a scratch folder:
-// the no-argument and help cases, the graph entry without input, the
-// algoType values that run nothing, and the option values refused before
-// any input is opened.
+// the no-argument and help cases, the graph entry without input, the option
+// values refused before any input is opened, and a result file that cannot
+// be written.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "tests/suite/core/test_support.h"
 
@@ -118,31 +120,6 @@ TEST(SuiteGraphEntry, NegativeEdgeColourIsRefused) {
     EXPECT_EQ(readFile(dir.file("negOut")), "");
 }
 
-struct silentCase {
-    const char* name;
-    const char* args;
-};
-
-class AlgoTypeOutsideTable : public ::testing::TestWithParam<silentCase> {};
-
-// Only the echo of the input name; no file is made.
-TEST_P(AlgoTypeOutsideTable, RunsNothing) {
-    const silentCase& c = GetParam();
-    scratchFolder dir;
-    runResult r = runSuite(dir, c.args);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "argv1: water\n");
-    EXPECT_EQ(r.err, "");
-    EXPECT_FALSE(fileExists(dir.file("waterOut")));
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, AlgoTypeOutsideTable,
-                         ::testing::Values(silentCase{"graph7", "water -runStrings=0 -algoType=7"},
-                                           silentCase{"graphMinus1", "water -runStrings=0 -algoType=-1"},
-                                           silentCase{"string5", "water -algoType=5"},
-                                           silentCase{"stringMinus1", "water -runStrings=1 -algoType=-1"}),
-                         caseName());
-
 struct refusedCase {
     const char* name;
     const char* args;
@@ -168,7 +145,47 @@ INSTANTIATE_TEST_SUITE_P(
                       refusedCase{"dischargeAbc", "water -runStrings=0 -discharge=abc", "discharge"},
                       refusedCase{"dischargeZero", "water -runStrings=0 -discharge=0", "discharge"},
                       refusedCase{"algoTypeHuge", "water -algoType=99999999999", "algoType"},
+                      // No algorithm of that number: it ran nothing and ended with status 0.
+                      refusedCase{"graph7", "water -runStrings=0 -algoType=7", "option -algoType: 7 is outside 0..4"},
+                      refusedCase{"graphMinus1", "water -runStrings=0 -algoType=-1", "-1 is outside 0..4"},
+                      refusedCase{"string5", "water -algoType=5", "5 is outside 0..4"},
+                      refusedCase{"stringMinus1", "water -runStrings=1 -algoType=-1", "-1 is outside 0..4"},
                       refusedCase{"runStringsEmpty", "water -runStrings=", "runStrings"}),
+    caseName());
+
+struct unwritableCase {
+    const char* name;
+    const char* input;    // fixture copied in
+    const char* as;       // under this name
+    const char* args;
+};
+
+class UnwritableResult : public ::testing::TestWithParam<unwritableCase> {};
+
+// A folder where the result file should go: the result cannot be written,
+// and the run says so and fails instead of ending as if it had succeeded.
+TEST_P(UnwritableResult, IsRefused) {
+    const unwritableCase& c = GetParam();
+    scratchFolder dir;
+    dir.copyIn(fixture(c.input), c.as);
+    const std::string stem = std::string(c.args).substr(0, std::string(c.args).find(' '));
+    std::filesystem::create_directory(dir.file(stem + "Out"));
+    runResult r = runSuite(dir, c.args);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.err.find("veltrix-suite: " + stem + "Out: the result file cannot be written"), std::string::npos)
+        << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, UnwritableResult,
+    ::testing::Values(unwritableCase{"algorithm0", "c_c_o.mol", "cco.mol", "cco -runStrings=0"},
+                      unwritableCase{"algorithm0Plain", "c_c_o.mol", "cco.mol",
+                                     "cco -runStrings=0 -pathway=0"},
+                      unwritableCase{"algorithm2", "c_c_o.mol", "cco.mol",
+                                     "cco -runStrings=0 -algoType=2"},
+                      unwritableCase{"graphFile", "chain4_graph", "chain",
+                                     "chain -runStrings=0"},
+                      unwritableCase{"strings", "c_c_o.mol", "lines", "lines"}),
     caseName());
 
 }  // namespace

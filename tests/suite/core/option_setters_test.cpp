@@ -36,7 +36,7 @@ TEST(SuiteOptionTable, IntegerSettersStoreTheStrictValue) {
         {"discharge", "12abc", &DISCHARGE_FREQUENCY, 12},
         {"discharge", "-5", &DISCHARGE_FREQUENCY, -5},
         {"searchDepth", " 3", &searchDepth, 3},
-        {"algoType", "-1", &algoType, -1},
+        {"algoType", "3x", &algoType, 3},
         {"fusionDepth", "2", &fusion_depth, 2},
         {"sdIncrement", "+4", &searchDepthIncrement, 4},
         {"enumMax", "0x10", &ENUM_MAX, 0},

@@ -99,6 +99,17 @@ const dischargeCase DISCHARGES[] = {
     {5, 1, 3, 0},
 };
 
+// Both roads list the bonds preprocessing took out: an interrupted run
+// without pathway still writes a pathway file, and it names them.
+TEST(PrepareSearch, ListsTheRemovedBondsOnBothRoads) {
+    for (bool recording : {true, false}) {
+        resetSearchState();
+        molGraph cco = graphFromEdges("C C O", {{0, 1}, {1, 2}});
+        prepareSearch(cco, recording);
+        EXPECT_EQ(removedEdges.size(), 2u) << recording;
+    }
+}
+
 TEST(SearchStepPrologue, DischargesOnItsPeriod) {
     for (const dischargeCase& c : DISCHARGES) {
         resetSearchState();
