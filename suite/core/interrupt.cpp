@@ -1,6 +1,7 @@
 // Interrupt handling of veltrix-suite.
 #include "suite/core/interrupt.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -11,6 +12,17 @@
 volatile sig_atomic_t interruptSignal = 0;
 
 void signalHandler(int signal) { interruptSignal = signal; }
+
+namespace {
+
+// Installed before main and before any static object of the program is
+// built, so that a signal in the first milliseconds of a run (the sanitizer
+// build takes tens of them to start) is recorded and answered like any
+// other instead of killing the process without a file. main installs it
+// again first thing.
+__attribute__((constructor(101))) void installHandlerBeforeMain() { std::signal(SIGINT, signalHandler); }
+
+}  // namespace
 
 void actOnInterrupt() {
     const int signal = interruptSignal;

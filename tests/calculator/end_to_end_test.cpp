@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "calculator/front_end.h"
+#include "calculator/interrupt.h"
 #include "tests/calculator/test_support.h"
 
 namespace {
@@ -216,6 +217,14 @@ TEST(BadInput, SearchGraphBeyondTheMasksIsRefused) {
     // The refusal names the program and the input file.
     EXPECT_EQ(r.err, "veltrix: long: the search graph has 599 bonds; at most 512 fit in an edge mask\n");
     EXPECT_FALSE(fileExists(dir.file("longPathway")));
+}
+
+// The handler is in place before main runs (this test program's main never
+// installs it), so a signal in the first moments of a run is recorded too.
+TEST(Interrupt, HandlerIsInstalledBeforeMain) {
+    struct sigaction current {};
+    ASSERT_EQ(sigaction(SIGINT, nullptr, &current), 0);
+    EXPECT_EQ(current.sa_handler, &signalHandler);
 }
 
 // A search that runs for many seconds, interrupted once it has reported a

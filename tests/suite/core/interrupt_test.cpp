@@ -14,6 +14,14 @@ using namespace suitetest;
 
 namespace {
 
+// The handler is in place before main runs (this test program's main never
+// installs it), so a signal in the first moments of a run is recorded too.
+TEST(SuiteInterrupt, HandlerIsInstalledBeforeMain) {
+    struct sigaction current {};
+    ASSERT_EQ(sigaction(SIGINT, nullptr, &current), 0);
+    EXPECT_EQ(current.sa_handler, &signalHandler);
+}
+
 TEST(SuiteInterrupt, HandlerOnlyRecordsTheSignal) {
     interruptSignal = 0;
     signalHandler(SIGINT);
