@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Interrupts a run of a veltrix program at many moments and checks what the
+interrupted run leaves behind.
+
+usage: interrupt_moments.py PROGRAM MOLECULES_DIR [OPTION ...]
+
+The molecule is made by joining two reference molecules of
+MOLECULES_DIR/gdb17_200 with one bond (a search of about half a second in the
+Release build); it is written into a scratch folder, never into the tree. One
+uninterrupted run gives the length T of a run and its index. Then SIGINT is
+sent at moments spread over start-up (the first milliseconds), the
+enumeration and search (fractions of T) and the end of the run, counted from
+the moment the program has its handler in place (read from /proc: before
+that the dynamic loader, and in the sanitizer build the sanitizer's own
+start-up, run no code of the program, and no program can answer a signal
+there). Every
+interrupted run must end with status 2 and the interrupt line, leave the
+result file empty or absent, and leave a pathway file that the json module
+reads whose duplicates save exactly what the reported index says (bonds - 1 -
+index, or no duplicate while no index is known yet; with -pathway=0 a search
+that keeps no pathway records may leave no duplicate at all), with the bonds removed
+before the search listed as an uninterrupted run with pathway lists them. A
+moment after the run has ended may find it finished: then its result must be
+the uninterrupted one. Every moment before half of T must interrupt the run.
+
+Each OPTION goes to PROGRAM unchanged. Exits 0 when every moment passes, 1
+otherwise, 77 when the reference molecules are absent (CTest: skipped).
+"""
+import json
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+PASSED, FAILED, SKIPPED = 0, 1, 77
+JOINED = ("023.mol", "112.mol")
+NAME = "joined"
+INTERRUPT_STATUS = 2
+INTERRUPT_LINE = re.compile(r"Interrupt signal received\. Lowest AI found: (-?\d+)\n")
+INDEX_LINE = re.compile(r" has assembly index: (-?\d+)")
+# Seconds after the handler is in place: static set-up, the command line,
+# reading the molfile.
+START_UP_MOMENTS = (0.0, 0.001, 0.003, 0.01, 0.03)
+# Fractions of the length of an uninterrupted run.
+RUN_FRACTIONS = (0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.97, 1.0)
+# A moment before this fraction of a run must find it still running.
+MUST_INTERRUPT_BEFORE = 0.5
+
+
+def molfile_blocks(path):
+    lines = open(path).read().split("\n")
+    atoms, bonds = int(lines[3][0:3]), int(lines[3][3:6])
+    return lines[4:4 + atoms], lines[4 + atoms:4 + atoms + bonds]
+
+
+def write_joined(folder, out_path):
+    """Both molecules in one molfile, atom 1 of each joined by a single bond."""
+    first_atoms, first_bonds = molfile_blocks(os.path.join(folder, JOINED[0]))
+    second_atoms, second_bonds = molfile_blocks(os.path.join(folder, JOINED[1]))
+    shift = len(first_atoms)
+    bonds = list(first_bonds)
+    for line in second_bonds:
+        bonds.append("%3d%3d%s" % (int(line[0:3]) + shift, int(line[3:6]) + shift, line[6:]))
+    bonds.append("%3d%3d  1  0  0  0  0" % (1, shift + 1))
+    with open(out_path, "w") as f:
+        f.write("joined\n  two reference molecules and one bond\n\n")
+        f.write("%3d%3d  0  0  0  0  0  0  0  0999 V2000\n" % (shift + len(second_atoms), len(bonds)))
+        for line in first_atoms + second_atoms + bonds:
+            f.write(line + "\n")
+        f.write("M  END\n")
+
+
+SIGINT_BIT = 1 << (signal.SIGINT - 1)
+# How long to wait for a started program to have its handler in place.
+HANDLER_WAIT = 30.0
+
+
+def handler_in_place(pid, program):
+    """Whether process `pid` runs `program` (exec done) and catches SIGINT."""
+    try:
+        if os.path.realpath("/proc/%d/exe" % pid) != os.path.realpath(program):
+            return False
+        with open("/proc/%d/status" % pid) as status:
+            for line in status:
+                if line.startswith("SigCgt:"):
+                    return bool(int(line.split()[1], 16) & SIGINT_BIT)
+    except OSError:
+        pass
+    return False
+
+
+def run(program, folder, options, moment=None):
+    """(status, console) of one run, interrupted `moment` seconds after its
+    handler is in place."""
+    for leftover in (NAME + "Out", NAME + "Pathway"):
+        path = os.path.join(folder, leftover)
+        if os.path.exists(path):
+            os.remove(path)
+    with tempfile.TemporaryFile() as console:
+        proc = subprocess.Popen([program, NAME] + options, cwd=folder, stdout=console, stderr=subprocess.STDOUT)
+        if moment is not None:
+            deadline = time.monotonic() + HANDLER_WAIT
+            while not handler_in_place(proc.pid, program) and proc.poll() is None and time.monotonic() < deadline:
+                time.sleep(0.0002)
+            time.sleep(moment)
+            try:
+                proc.send_signal(signal.SIGINT)
+            except ProcessLookupError:
+                pass
+        proc.wait()
+        console.seek(0)
+        return proc.returncode, console.read().decode(errors="replace")
+
+
+def read(folder, name):
+    path = os.path.join(folder, name)
+    return open(path).read() if os.path.exists(path) else None
+
+
+def saved_by(pathway):
+    return sum(len(step["Left"]) - 1 for step in pathway["duplicates"])
+
+
+def check_interrupted(folder, console, reference, where, plain):
+    """Problems with what an interrupted run left, as a list of texts."""
+    problems = []
+    line = INTERRUPT_LINE.search(console)
+    if not line:
+        return [where + ": no interrupt line in " + repr(console[-300:])]
+    index = int(line.group(1))
+    result = read(folder, NAME + "Out")
+    if result:
+        problems.append(where + ": the result file holds " + repr(result))
+    text = read(folder, NAME + "Pathway")
+    if text is None:
+        return problems + [where + ": no pathway file"]
+    try:
+        pathway = json.loads(text)
+    except ValueError as error:
+        return problems + [where + ": the pathway file is not JSON (%s)" % error]
+    saved = saved_by(pathway)
+    if index < 0:
+        if saved:
+            problems.append(where + ": duplicates saving %d before any index" % saved)
+        return problems
+    bonds = sum(len(graph["Edges"]) for graph in pathway["file_graph"])
+    if saved != bonds - 1 - index and not (plain and saved == 0):
+        problems.append(where + ": index %d, but the duplicates save %d of %d bonds" % (index, saved, bonds))
+    if index < reference["index"]:
+        problems.append(where + ": index %d below the exact %d" % (index, reference["index"]))
+    if bonds == reference["bonds"] and pathway["removed_edges"] != reference["removed_edges"]:
+        problems.append(where + ": removed_edges %s, not %s" % (pathway["removed_edges"], reference["removed_edges"]))
+    return problems
+
+
+def main(argv):
+    if len(argv) < 3:
+        print(__doc__.split("\n\n")[1], file=sys.stderr)
+        return FAILED
+    program, molecules, options = os.path.abspath(argv[1]), argv[2], argv[3:]
+    source = os.path.join(molecules, "gdb17_200")
+    if not all(os.path.exists(os.path.join(source, f)) for f in JOINED):
+        print("reference molecules not found under " + molecules)
+        return SKIPPED
+    with tempfile.TemporaryDirectory(prefix="veltrix-interrupt-") as folder:
+        write_joined(source, os.path.join(folder, NAME + ".mol"))
+        plain = [o for o in options if not o.startswith("-pathway=")]
+        started = time.monotonic()
+        status, console = run(program, folder, plain + ["-pathway=1"])
+        length = time.monotonic() - started
+        result = read(folder, NAME + "Out") or ""
+        found = INDEX_LINE.search(result)
+        if status != 0 or not found:
+            print("the uninterrupted run failed: status %d, result %r" % (status, result))
+            return FAILED
+        full = json.loads(read(folder, NAME + "Pathway"))
+        reference = {"index": int(found.group(1)), "removed_edges": full["removed_edges"],
+                     "bonds": sum(len(graph["Edges"]) for graph in full["file_graph"])}
+        print("uninterrupted: index %d in %.3f s" % (reference["index"], length))
+
+        moments = [(m, m < MUST_INTERRUPT_BEFORE * length) for m in START_UP_MOMENTS]
+        moments += [(f * length, f < MUST_INTERRUPT_BEFORE) for f in RUN_FRACTIONS]
+        problems, interrupted = [], 0
+        for moment, must in moments:
+            where = "SIGINT at %.3f s" % moment
+            status, console = run(program, folder, options, moment)
+            if status == INTERRUPT_STATUS:
+                interrupted += 1
+                problems += check_interrupted(folder, console, reference, where, "-pathway=0" in options)
+            elif status == 0 and not must:
+                if (read(folder, NAME + "Out") or "").split("time to completion")[0] != result.split(
+                        "time to completion")[0]:
+                    problems.append(where + ": finished with another result")
+            else:
+                problems.append(where + ": status %d (%s)" % (status, console[-300:]))
+        for problem in problems:
+            print(problem)
+        print("moments: %d interrupted: %d problems: %d" % (len(moments), interrupted, len(problems)))
+        return FAILED if problems else PASSED
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
