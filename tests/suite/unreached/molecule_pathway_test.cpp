@@ -207,6 +207,9 @@ const parseCase PARSE_CASES[] = {
     {"EmptyFile", "", {}, {}, 0},
 };
 
+// Test listings show the case's name, not its bytes.
+void PrintTo(const parseCase& c, std::ostream* out) { *out << c.name; }
+
 class GraphParserCase : public testing::TestWithParam<parseCase> {};
 
 TEST_P(GraphParserCase, ReadsTheAdjacencyList) {
