@@ -39,6 +39,18 @@ void fillEdgeListHash() {
         edgeListHash[edgeKey(univEdgeList[i].first, univEdgeList[i].second)] = static_cast<int>(i);
 }
 
+std::string parallelBondProblem(const std::vector<edgeTriple>& edges) {
+    std::unordered_map<uint64_t, int> seen;
+    for (const edgeTriple& e : edges) {
+        if (++seen[edgeKey(e.first, e.second)] == 2)
+            return "atoms " + std::to_string(std::min(e.first, e.second) + 1) + " and " +
+                   std::to_string(std::max(e.first, e.second) + 1) +
+                   " are joined by more than one bond; the crystal approximation needs one bond at most between two "
+                   "atoms";
+    }
+    return "";
+}
+
 molGraph constructFromEdgeListPreserved(molGraph& source, std::vector<edgeTriple>& edges, edgeMask mask) {
     molGraph result;
     for (const atom& a : source.atoms) result.addAtom(a.type);

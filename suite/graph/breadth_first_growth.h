@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <queue>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,11 @@ struct bfsAux {
 uint64_t edgeKey(int a, int b);
 // Sets edgeListHash for every edge of univEdgeList.
 void fillEdgeListHash();
+// The growth reaches an edge by its two atoms, so it needs at most one edge
+// between two atoms: "" when `edges` has that, else what is wrong. With two
+// bonds between the same atoms it would cut balls that hold one of them only,
+// and could report an index below the exact one.
+std::string parallelBondProblem(const std::vector<edgeTriple>& edges);
 
 // The subgraph of the masked edges of `edges` (indices below 512) with the
 // atom numbering of `source`: every atom stays, the unmasked ones bondless.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "calculator/shared/fatal.h"
 #include "suite/core/canonical_ids.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/search_limits.h"
@@ -79,6 +80,8 @@ void approximate(molGraph& input, std::ostream& out) {
     searchFromRoot(
         input, out, Print, false,
         [](lightAssemblyState& root, int& best) {
+            const std::string problem = parallelBondProblem(univEdgeList);
+            if (!problem.empty()) refuse(inputFileName + ": " + problem);
             fillEdgeListHash();
             maskSet forbidden;
             levelStep<Print>(root, best, forbidden, searchDepth);

@@ -11,6 +11,7 @@
 #include "suite/core/interrupt.h"
 #include "suite/core/molfile_reader.h"
 #include "suite/core/preprocessing.h"
+#include "suite/graph/breadth_first_growth.h"
 #include "suite/graph/crystal_approximation.h"
 
 namespace {
@@ -24,9 +25,14 @@ bool wouldOverwrite(const std::string& line, const std::string& listName) {
     return line == listName || std::filesystem::equivalent(line, listName, error);
 }
 
-// What keeps the molecule's search graph out of the edge masks, or "": such
-// a molecule is reported and skipped, and the batch goes on.
-std::string capacityProblem(molGraph& molecule) { return maskCapacityProblem(preprocess(molecule).writeEdgeList()); }
+// What keeps the crystal approximation from the molecule's search graph (it
+// does not fit the edge masks, or two atoms share more than one bond), or "":
+// such a molecule is reported and skipped, and the batch goes on.
+std::string capacityProblem(molGraph& molecule) {
+    const std::vector<edgeTriple> edges = preprocess(molecule).writeEdgeList();
+    const std::string problem = maskCapacityProblem(edges);
+    return problem.empty() ? parallelBondProblem(edges) : problem;
+}
 
 template <bool Print>
 void runBattery(const std::string& listName, bool battery) {

@@ -190,4 +190,37 @@ TEST(CrystalApproximation, GraphFileWithPathwayAndNoTime) {
     EXPECT_EQ(resultOf(dir, "chain"), "chain has assembly index: 2147483647\ntime to completion: T\n");
 }
 
+// Two bonds between the same atoms: the growth, which finds an edge by its
+// atoms, gave 5 where the exact searches agree on 6. It is refused instead.
+TEST(CrystalApproximation, ParallelBondsAreRefused) {
+    scratchFolder dir;
+    dir.copyIn(testData("suite/graph/parallel_bonds.mol"), "twin.mol");
+    const runResult exact = runSuite(dir, "twin -runStrings=0 -pathway=0");
+    ASSERT_EQ(exact.status, 0) << exact.err;
+    EXPECT_EQ(resultOf(dir, "twin"), "twin has assembly index: 6\ntime to completion: T\n");
+    const runResult r = runSuite(dir, "twin -runStrings=0 -algoType=1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("veltrix-suite: twin.mol: atoms 2 and 3 are joined by more than one bond"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(readFile(dir.file("twinOut")), "");
+}
+
+TEST(ParallelBondProblem, NamesTheFirstPairJoinedTwice) {
+    const struct {
+        const char* name;
+        std::vector<edgeTriple> edges;
+        const char* problem;  // start of the text, "" for none
+    } cases[] = {{"simple", {{0, 1, 0}, {1, 2, 1}, {0, 2, 1}}, ""},
+                 {"none", {}, ""},
+                 {"twice", {{0, 1, 0}, {1, 2, 1}, {1, 2, 2}}, "atoms 2 and 3 are joined by more than one bond"},
+                 {"reversed", {{3, 1, 0}, {1, 3, 1}}, "atoms 2 and 4 are joined"}};
+    for (const auto& c : cases) {
+        const std::string problem = parallelBondProblem(c.edges);
+        if (std::string(c.problem).empty())
+            EXPECT_EQ(problem, "") << c.name;
+        else
+            EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << c.name << ": " << problem;
+    }
+}
+
 }  // namespace

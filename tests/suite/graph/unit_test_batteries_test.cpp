@@ -108,4 +108,18 @@ TEST(UnitTestBattery, MoleculeBeyondTheMasksIsSkipped) {
     EXPECT_EQ(occurrences(readFile(dir.file("LOut")), " has assembly index: "), 1u);
 }
 
+// A molecule with two bonds between the same atoms is reported and skipped
+// the same way.
+TEST(UnitTestBattery, MoleculeWithParallelBondsIsSkipped) {
+    scratchFolder dir;
+    layOutBattery(dir);
+    dir.copyIn(testData("suite/graph/parallel_bonds.mol"), "unitTests/mol/twin.mol");
+    std::ofstream(dir.file("L")) << "twin\nA\n";
+    const runResult r = runSuite(dir, "L -runStrings=0 -algoType=4 -pathway=0");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("unitTests/mol/twin.mol: atoms 2 and 3 are joined by more than one bond"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(occurrences(readFile(dir.file("LOut")), " has assembly index: "), 1u);
+}
+
 }  // namespace

@@ -1,0 +1,106 @@
+// Replay of fuzz corpora in an ordinary build: every file of every folder
+// given runs through the body of the target the folder is named for, the
+// same body the fuzzer runs. A crash, a broken invariant or an exception
+// other than a refusal fails the replay; the programs' own console output
+// is dropped unless -v comes first.
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/fuzz/fuzz_input.h"
+
+namespace {
+
+constexpr int REPLAY_FAILED = 1;
+const char* const VERBOSE_FLAG = "-v";
+
+// Sends standard output and standard error nowhere while it lives.
+class silencedConsole {
+public:
+    explicit silencedConsole(bool active) {
+        if (!active) return;
+        outBuffer = std::cout.rdbuf(nullptr);
+        errBuffer = std::cerr.rdbuf(nullptr);
+    }
+    ~silencedConsole() {
+        if (outBuffer) std::cout.rdbuf(outBuffer);
+        if (errBuffer) std::cerr.rdbuf(errBuffer);
+    }
+    silencedConsole(const silencedConsole&) = delete;
+    silencedConsole& operator=(const silencedConsole&) = delete;
+
+private:
+    std::streambuf* outBuffer = nullptr;
+    std::streambuf* errBuffer = nullptr;
+};
+
+const fuzzinput::fuzzTarget* targetNamed(const std::string& name) {
+    for (const fuzzinput::fuzzTarget& t : fuzzinput::programTargets())
+        if (name == t.name) return &t;
+    return nullptr;
+}
+
+std::vector<uint8_t> bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs every file of `folder`; false when the folder is no corpus of this
+// program or some input failed.
+bool replayFolder(const std::filesystem::path& folder, bool verbose) {
+    const std::string name = folder.filename().string();
+    const fuzzinput::fuzzTarget* target = targetNamed(name);
+    if (!target) {
+        std::cerr << folder.string() << ": no fuzz target of this program is named " << name << "\n";
+        return false;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        std::cerr << folder.string() << ": an empty corpus\n";
+        return false;
+    }
+    int failures = 0;
+    for (const std::filesystem::path& file : files) {
+        if (verbose) std::cout << "replaying " << file.string() << std::endl;
+        const std::vector<uint8_t> bytes = bytesOf(file);
+        std::string failure;
+        try {
+            silencedConsole quiet(!verbose);
+            target->body(bytes.data(), bytes.size());
+        } catch (const std::exception& e) {
+            failure = e.what();
+        } catch (...) {
+            failure = "an exception that is no std::exception";
+        }
+        if (!failure.empty()) {
+            ++failures;
+            std::cerr << file.string() << ": " << failure << "\n";
+        }
+    }
+    std::cout << name << ": " << files.size() << " inputs, " << failures << " failed\n";
+    return failures == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int first = 1;
+    const bool verbose = argc > 1 && std::string(argv[1]) == VERBOSE_FLAG;
+    if (verbose) ++first;
+    if (first >= argc) {
+        std::cerr << "usage: " << argv[0] << " [" << VERBOSE_FLAG << "] CORPUS_FOLDER...\n";
+        return REPLAY_FAILED;
+    }
+    bool ok = true;
+    for (int i = first; i < argc; ++i) ok = replayFolder(argv[i], verbose) && ok;
+    fuzzinput::removeProcessFiles();
+    return ok ? 0 : REPLAY_FAILED;
+}

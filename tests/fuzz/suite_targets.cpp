@@ -1,0 +1,218 @@
+// Fuzz targets of veltrix-suite. A run reads the bytes as a molfile or else
+// as a graph file, then every exact graph search (the recursive search, the
+// stack branch and bound, the memory-saving search; with and without the
+// pathway where they have one) must give the same index, and the crystal
+// approximation one from there up to the bond count minus 1.
+#include "tests/fuzz/suite_targets.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calculator/shared/fatal.h"
+#include "calculator/shared/graph_file_reader.h"
+#include "calculator/shared/shared_state.h"
+#include "suite/core/globals.h"
+#include "suite/core/molfile_reader.h"
+#include "suite/core/recursive_search.h"
+#include "suite/core/search_state.h"
+#include "suite/graph/crystal_approximation.h"
+#include "suite/graph/memory_saving_search.h"
+#include "suite/graph/stack_search.h"
+#include "tests/fuzz/fuzz_input.h"
+
+namespace {
+
+using fuzzinput::openAsFile;
+using fuzzinput::processFile;
+
+// Larger graphs can take seconds; a fuzzer wants thousands of runs a second.
+constexpr int MAX_RUN_BONDS = 14;
+// The program's start values of the settings a run puts back.
+constexpr int DEFAULT_DISCHARGE = 30000000;
+constexpr int DEFAULT_SEARCH_DEPTH = 1;
+const char* const SOURCE_NAME = "fuzz input";
+// What the stack branch and bound writes when the enumeration limit stopped it.
+const char* const NO_INDEX = "?";
+
+[[noreturn]] void brokenInvariant(const std::string& what) {
+    std::cerr << "fuzz target: " << what << std::endl;
+    std::abort();
+}
+
+void checkNeighbours(const molGraph& graph) {
+    for (const atom& a : graph.atoms)
+        for (const bond& b : a.bonds)
+            if (b.neighbour < 0 || static_cast<size_t>(b.neighbour) >= graph.atoms.size())
+                brokenInvariant("a bond names atom " + std::to_string(b.neighbour) + " of " +
+                                std::to_string(graph.atoms.size()));
+}
+
+// The tables that only grow in the program, emptied so that a run depends
+// on its own input alone.
+void startInput() {
+    refusalsInProcess = true;
+    atypeHash.clear();
+    coords.clear();
+    metaKey.clear();
+    atomMaskHash.clear();
+    overlapKey.clear();
+    overlapMaskHash.clear();
+}
+
+bool readMolfile(const uint8_t* data, size_t size, molGraph& graph) {
+    std::ifstream file = openAsFile(data, size);
+    std::vector<std::string> kept;
+    try {
+        molfileParser(file, graph, kept, SOURCE_NAME);
+    } catch (const refusal&) {
+        return false;
+    }
+    checkNeighbours(graph);
+    return true;
+}
+
+bool readGraphFile(const uint8_t* data, size_t size, molGraph& graph) {
+    std::ifstream file = openAsFile(data, size);
+    try {
+        graphio(file, graph, SOURCE_NAME);
+    } catch (const refusal&) {
+        return false;
+    }
+    checkNeighbours(graph);
+    return true;
+}
+
+// Limits, counters, tables, memo, pathway records and DAGs as the program
+// has them at start.
+void resetRunState() {
+    clearPathMap();
+    lightMaskHash.clear();
+    lightKey.clear();
+    lightMaskHashPrint.clear();
+    lightKeyPrint.clear();
+    lightAssemblyMap.clear();
+    dag.clear();
+    dagShadow.clear();
+    dagTopo.clear();
+    tempDag.clear();
+    intDag.clear();
+    ordinalAssemblyMap.clear();
+    edgeListHash.clear();
+    removedEdges.clear();
+    runTimeMax = DEFAULT_RUN_TIME;
+    ENUM_MAX = DEFAULT_ENUM_MAX;
+    DISCHARGE_FREQUENCY = DEFAULT_DISCHARGE;
+    searchDepth = DEFAULT_SEARCH_DEPTH;
+    interruptFlag = false;
+    startTime = std::clock();
+    minAIfound = -1;
+}
+
+struct searchRun {
+    const char* name;
+    bool pathway;
+    std::function<void(molGraph&, std::ostream&)> search;
+};
+
+const std::vector<searchRun> EXACT_SEARCHES = {
+    {"recursive search", false, dagRecursive},
+    {"recursive search", true, dagRecursivePrint},
+    {"stack branch and bound", false, bnbLight},
+    {"memory-saving search", false, memSavingRecursive},
+    {"memory-saving search", true, memSavingRecursivePrint},
+};
+const std::vector<searchRun> APPROXIMATIONS = {
+    {"crystal approximation", false, bfaRecursive},
+    {"crystal approximation", true, bfaRecursivePrint},
+};
+
+std::string describe(const searchRun& run) {
+    return std::string(run.name) + (run.pathway ? " with the pathway" : " without the pathway");
+}
+
+// The index the search wrote as its last line; false when the stack branch
+// and bound reported the enumeration limit instead.
+bool runSearch(const searchRun& run, const molGraph& graph, long long& index) {
+    resetRunState();
+    isPathway = run.pathway;
+    molGraph input = graph;
+    std::ostringstream result;
+    run.search(input, result);
+    std::istringstream lines(result.str());
+    std::string line, last;
+    while (std::getline(lines, line))
+        if (!line.empty()) last = line;
+    if (last == NO_INDEX) return false;
+    std::istringstream words(last);
+    if (!(words >> index)) brokenInvariant("the " + describe(run) + " ends with \"" + last + "\", not an index");
+    return true;
+}
+
+}  // namespace
+
+int fuzzSuiteMolfile(const uint8_t* data, size_t size) {
+    startInput();
+    molGraph graph;
+    readMolfile(data, size, graph);
+    coords.clear();
+    return 0;
+}
+
+int fuzzSuiteRun(const uint8_t* data, size_t size) {
+    startInput();
+    molGraph graph;
+    bool read = readMolfile(data, size, graph);
+    if (!read) {
+        graph = molGraph{};
+        read = readGraphFile(data, size, graph);
+    }
+    coords.clear();
+    if (!read || graph.bondCount > MAX_RUN_BONDS) return 0;
+
+    inputFileName = SOURCE_NAME;
+    moleculeName = processFile("pathway");
+    bool haveExact = false;
+    long long exact = 0;
+    const searchRun* first = nullptr;
+    try {
+        for (const searchRun& run : EXACT_SEARCHES) {
+            long long index = 0;
+            if (!runSearch(run, graph, index)) continue;
+            if (!haveExact) {
+                haveExact = true;
+                exact = index;
+                first = &run;
+            } else if (index != exact) {
+                brokenInvariant("index " + std::to_string(exact) + " from the " + describe(*first) + ", " +
+                                std::to_string(index) + " from the " + describe(run));
+            }
+        }
+        for (const searchRun& run : APPROXIMATIONS) {
+            long long index = 0;
+            if (!runSearch(run, graph, index)) continue;
+            if (haveExact && index < exact)
+                brokenInvariant("the " + describe(run) + " gives " + std::to_string(index) + ", below the exact " +
+                                std::to_string(exact));
+            if (graph.bondCount > 0 && index > graph.bondCount - 1)
+                brokenInvariant("the " + describe(run) + " gives " + std::to_string(index) + ", above " +
+                                std::to_string(graph.bondCount) + " bonds minus 1");
+        }
+    } catch (const refusal&) {
+    }
+    isPathway = true;
+    resetRunState();
+    return 0;
+}
+
+const std::vector<fuzzinput::fuzzTarget>& fuzzinput::programTargets() {
+    static const std::vector<fuzzTarget> targets = {
+        {"fuzz_suite_molfile", fuzzSuiteMolfile},
+        {"fuzz_suite_run", fuzzSuiteRun},
+    };
+    return targets;
+}
