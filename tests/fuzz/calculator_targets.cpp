@@ -20,26 +20,14 @@
 
 namespace {
 
-using fuzzinput::openAsFile;
+using fuzzinput::brokenInvariant;
+using fuzzinput::checkNeighbours;
+using fuzzinput::readGraphFile;
 using fuzzinput::processFile;
 
 // Larger graphs can take seconds; a fuzzer wants thousands of runs a second.
 constexpr int MAX_RUN_BONDS = 14;
 const char* const SOURCE_NAME = "fuzz input";
-
-[[noreturn]] void brokenInvariant(const std::string& what) {
-    std::cerr << "fuzz target: " << what << std::endl;
-    std::abort();
-}
-
-// Every bond of an accepted graph names an atom of the graph.
-void checkNeighbours(const molGraph& graph) {
-    for (const atom& a : graph.atoms)
-        for (const bond& b : a.bonds)
-            if (b.neighbour < 0 || static_cast<size_t>(b.neighbour) >= graph.atoms.size())
-                brokenInvariant("a bond names atom " + std::to_string(b.neighbour) + " of " +
-                                std::to_string(graph.atoms.size()));
-}
 
 // Type codes are handed out in order of first sight; starting each input
 // afresh keeps a run independent of the inputs before it.
@@ -49,26 +37,10 @@ void startInput() {
 }
 
 bool readMolfile(const uint8_t* data, size_t size, molGraph& graph) {
-    std::ifstream file = openAsFile(data, size);
-    try {
-        molfileParser(file, graph, SOURCE_NAME);
-    } catch (const refusal&) {
-        return false;
-    }
-    checkNeighbours(graph);
-    return true;
+    return fuzzinput::readAccepted(data, size, graph,
+                                   [](std::ifstream& f, molGraph& g) { molfileParser(f, g, SOURCE_NAME); });
 }
 
-bool readGraphFile(const uint8_t* data, size_t size, molGraph& graph) {
-    std::ifstream file = openAsFile(data, size);
-    try {
-        graphio(file, graph, SOURCE_NAME);
-    } catch (const refusal&) {
-        return false;
-    }
-    checkNeighbours(graph);
-    return true;
-}
 
 // Limits, best-so-far and memo as the program has them at start.
 void resetRunState() {

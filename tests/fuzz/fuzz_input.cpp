@@ -1,9 +1,13 @@
 // Per-process scratch files of the fuzz targets.
 #include "tests/fuzz/fuzz_input.h"
 
+#include "calculator/shared/graph_file_reader.h"
+
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 namespace fuzzinput {
@@ -27,6 +31,24 @@ void removeProcessFiles() {
         std::error_code ignored;
         std::filesystem::remove(processFile(role), ignored);
     }
+}
+
+void brokenInvariant(const std::string& what) {
+    std::cerr << "fuzz target: " << what << std::endl;
+    std::abort();
+}
+
+void checkNeighbours(const molGraph& graph) {
+    for (const atom& a : graph.atoms)
+        for (const bond& b : a.bonds)
+            if (b.neighbour < 0 || static_cast<size_t>(b.neighbour) >= graph.atoms.size())
+                brokenInvariant("a bond names atom " + std::to_string(b.neighbour) + " of " +
+                                std::to_string(graph.atoms.size()));
+}
+
+bool readGraphFile(const uint8_t* data, size_t size, molGraph& graph) {
+    return readAccepted(data, size, graph,
+                        [](std::ifstream& file, molGraph& g) { graphio(file, g, "fuzz input"); });
 }
 
 }  // namespace fuzzinput

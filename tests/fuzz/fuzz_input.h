@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "calculator/shared/fatal.h"
+#include "calculator/shared/molecule_graph.h"
+
 namespace fuzzinput {
 
 // A body runs one input and returns 0; a refusal of the input is a clean
@@ -30,6 +33,28 @@ std::string processFile(const std::string& role);
 
 // Writes the input to processFile("input") and opens it for reading.
 std::ifstream openAsFile(const uint8_t* data, size_t size);
+
+// A check of a target failed: the message, then abort, which both libFuzzer
+// and the replay report as the failure it is.
+[[noreturn]] void brokenInvariant(const std::string& what);
+// Every bond of an accepted graph names an atom of the graph.
+void checkNeighbours(const molGraph& graph);
+
+// Reads the input with `read(file, graph)`: false when the reader refused
+// it; an accepted graph must have every bond name one of its atoms.
+template <typename Read>
+bool readAccepted(const uint8_t* data, size_t size, molGraph& graph, Read read) {
+    std::ifstream file = openAsFile(data, size);
+    try {
+        read(file, graph);
+    } catch (const refusal&) {
+        return false;
+    }
+    checkNeighbours(graph);
+    return true;
+}
+// The same with the graph-file reader both programs share.
+bool readGraphFile(const uint8_t* data, size_t size, molGraph& graph);
 
 // Removes the files the targets write (input, pathway, result), once the
 // process is done with them.

@@ -24,33 +24,22 @@
 #include "suite/graph/memory_saving_search.h"
 #include "suite/graph/stack_search.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/suite/core/search_reset.h"
 
 namespace {
 
-using fuzzinput::openAsFile;
+using fuzzinput::brokenInvariant;
+using fuzzinput::checkNeighbours;
+using fuzzinput::readGraphFile;
 using fuzzinput::processFile;
 
 // Larger graphs can take seconds; a fuzzer wants thousands of runs a second.
 constexpr int MAX_RUN_BONDS = 14;
 // The program's start values of the settings a run puts back.
-constexpr int DEFAULT_DISCHARGE = 30000000;
 constexpr int DEFAULT_SEARCH_DEPTH = 1;
 const char* const SOURCE_NAME = "fuzz input";
 // What the stack branch and bound writes when the enumeration limit stopped it.
 const char* const NO_INDEX = "?";
-
-[[noreturn]] void brokenInvariant(const std::string& what) {
-    std::cerr << "fuzz target: " << what << std::endl;
-    std::abort();
-}
-
-void checkNeighbours(const molGraph& graph) {
-    for (const atom& a : graph.atoms)
-        for (const bond& b : a.bonds)
-            if (b.neighbour < 0 || static_cast<size_t>(b.neighbour) >= graph.atoms.size())
-                brokenInvariant("a bond names atom " + std::to_string(b.neighbour) + " of " +
-                                std::to_string(graph.atoms.size()));
-}
 
 // The tables that only grow in the program, emptied so that a run depends
 // on its own input alone.
@@ -65,52 +54,16 @@ void startInput() {
 }
 
 bool readMolfile(const uint8_t* data, size_t size, molGraph& graph) {
-    std::ifstream file = openAsFile(data, size);
     std::vector<std::string> kept;
-    try {
-        molfileParser(file, graph, kept, SOURCE_NAME);
-    } catch (const refusal&) {
-        return false;
-    }
-    checkNeighbours(graph);
-    return true;
+    return fuzzinput::readAccepted(data, size, graph,
+                                   [&](std::ifstream& f, molGraph& g) { molfileParser(f, g, kept, SOURCE_NAME); });
 }
 
-bool readGraphFile(const uint8_t* data, size_t size, molGraph& graph) {
-    std::ifstream file = openAsFile(data, size);
-    try {
-        graphio(file, graph, SOURCE_NAME);
-    } catch (const refusal&) {
-        return false;
-    }
-    checkNeighbours(graph);
-    return true;
-}
 
-// Limits, counters, tables, memo, pathway records and DAGs as the program
-// has them at start.
+// The program's start state, and the default search depth of a run.
 void resetRunState() {
-    clearPathMap();
-    lightMaskHash.clear();
-    lightKey.clear();
-    lightMaskHashPrint.clear();
-    lightKeyPrint.clear();
-    lightAssemblyMap.clear();
-    dag.clear();
-    dagShadow.clear();
-    dagTopo.clear();
-    tempDag.clear();
-    intDag.clear();
-    ordinalAssemblyMap.clear();
-    edgeListHash.clear();
-    removedEdges.clear();
-    runTimeMax = DEFAULT_RUN_TIME;
-    ENUM_MAX = DEFAULT_ENUM_MAX;
-    DISCHARGE_FREQUENCY = DEFAULT_DISCHARGE;
+    suitereset::resetSearchState();
     searchDepth = DEFAULT_SEARCH_DEPTH;
-    interruptFlag = false;
-    startTime = std::clock();
-    minAIfound = -1;
 }
 
 struct searchRun {

@@ -10,39 +10,16 @@
 #include "suite/core/globals.h"
 #include "suite/core/search_state.h"
 #include "tests/common/test_helpers.h"
+#include "tests/suite/core/search_reset.h"
 
 namespace suitetest {
 
 using namespace testhelpers;
 
-// The program's start value of DISCHARGE_FREQUENCY.
-constexpr int DEFAULT_DISCHARGE = 30000000;
+using suitereset::DEFAULT_DISCHARGE;
+using suitereset::resetSearchState;
 
 inline std::string fixture(const std::string& name) { return testData("suite/core/" + name); }
-
-// Limits and counters back at their start values, id tables, memo, pathway
-// records, DAGs and dominance table emptied; the search graph is left as it is.
-inline void resetSearchState() {
-    clearPathMap();
-    lightMaskHash.clear();
-    lightKey.clear();
-    lightMaskHashPrint.clear();
-    lightKeyPrint.clear();
-    lightAssemblyMap.clear();
-    dag.clear();
-    dagShadow.clear();
-    dagTopo.clear();
-    tempDag.clear();
-    intDag.clear();
-    ordinalAssemblyMap.clear();
-    removedEdges.clear();
-    runTimeMax = DEFAULT_RUN_TIME;
-    ENUM_MAX = DEFAULT_ENUM_MAX;
-    DISCHARGE_FREQUENCY = DEFAULT_DISCHARGE;
-    interruptFlag = false;
-    startTime = std::clock();
-    minAIfound = -1;
-}
 
 // Makes `graph` itself (no preprocessing) the search graph of a fresh
 // calculation.
