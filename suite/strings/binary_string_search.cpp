@@ -117,16 +117,7 @@ bool refusedAsNotBinary(std::ostream& out) {
 
 template <bool Print>
 int binaryLine(std::ostream& out, std::string* path, int (*loop)(bool, std::stack<stringAssemblyState>&)) {
-    if (Print) {
-        stringPathwayFileName = *path;
-        clearPathMap();
-        pairHashPrint.clear();
-        stringKeyPrint.clear();
-    } else {
-        pairHash.clear();
-        stringKey.clear();
-        lightAssemblyMap.clear();
-    }
+    clearLineTables(Print ? path : nullptr);
     minAIfound = static_cast<int>(originalString.size()) - 1;
     if (refusedAsNotBinary(out)) return minAIfound;
     fillAknTable();
@@ -134,14 +125,10 @@ int binaryLine(std::ostream& out, std::string* path, int (*loop)(bool, std::stac
     int fallback = 0;
     if (!startLine(root, fallback, out)) return fallback;
     std::stack<stringAssemblyState> stack;
-    if (Print) {
-        auto* record = new assemblyPath;
-        record->key = root.hashf2Print();
-        pathAssemblyMap.insert(apWrapper{record});
-        root.path = record;
-    } else {
+    if (Print)
+        fileRootRecord(root, root.hashf2Print());
+    else
         lightAssemblyMap[root.hashf2()] = 0;
-    }
     stack.push(root);
     const int best = loop(false, stack);
     out << best << "\n";

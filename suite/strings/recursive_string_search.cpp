@@ -6,6 +6,7 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
@@ -104,10 +105,28 @@ bool startLine(stringAssemblyState& root, int& best, std::ostream& out) {
     return false;
 }
 
-int bnbStringRec(std::ostream& out) {
+void clearLineTables(const std::string* path) {
+    if (path) {
+        stringPathwayFileName = *path;
+        clearPathMap();
+        pairHashPrint.clear();
+        stringKeyPrint.clear();
+        return;
+    }
     pairHash.clear();
     stringKey.clear();
     lightAssemblyMap.clear();
+}
+
+void fileRootRecord(stringAssemblyState& root, std::vector<int> key) {
+    auto* record = new assemblyPath;
+    record->key = std::move(key);
+    pathAssemblyMap.insert(apWrapper{record});
+    root.path = record;
+}
+
+int bnbStringRec(std::ostream& out) {
+    clearLineTables(nullptr);
     stringAssemblyState root;
     int best = 0;
     if (!startLine(root, best, out)) return best;
@@ -119,18 +138,12 @@ int bnbStringRec(std::ostream& out) {
 }
 
 int bnbStringRecPrint(std::ostream& out, std::string& path) {
-    stringPathwayFileName = path;
-    clearPathMap();
-    pairHashPrint.clear();
-    stringKeyPrint.clear();
+    clearLineTables(&path);
     stringAssemblyState root;
     int best = 0;
     if (!startLine(root, best, out)) return best;
     rollingHashTable.clear();
-    auto* record = new assemblyPath;
-    record->key = root.hashf2Print();
-    pathAssemblyMap.insert(apWrapper{record});
-    root.path = record;
+    fileRootRecord(root, root.hashf2Print());
     stringRecAssemblyPrint(root, best, true);
     out << best << "\n";
     recoverStringPathway(path);

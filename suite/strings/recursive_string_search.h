@@ -18,6 +18,13 @@
 // written to `out`, when the string has no interval to search.
 bool startLine(stringAssemblyState& root, int& best, std::ostream& out);
 
+// The tables of one line's search emptied: with `path`, those of the pathway
+// road (records, pathway ids) and the pathway file named `*path`; without,
+// those of the plain road (ids and memo).
+void clearLineTables(const std::string* path);
+// The root's pathway record, filed in pathAssemblyMap under `key`.
+void fileRootRecord(stringAssemblyState& root, std::vector<int> key);
+
 // Per-line drivers: search originalString and write the index and "\n"; the
 // recording twin also writes the string pathway file for `path`.
 int bnbStringRec(std::ostream& out);

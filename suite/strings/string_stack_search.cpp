@@ -78,9 +78,7 @@ int plainMemoStringLoop(std::stack<stringAssemblyState>& stack, plainMemoRules r
 }
 
 int plainMemoStringLine(std::ostream& out, const std::function<int(std::stack<stringAssemblyState>&)>& loop) {
-    pairHash.clear();
-    stringKey.clear();
-    lightAssemblyMap.clear();
+    clearLineTables(nullptr);
     stringAssemblyState root;
     int fallback = 0;
     if (!startLine(root, fallback, out)) return fallback;

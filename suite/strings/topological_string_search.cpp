@@ -44,17 +44,11 @@ struct recordMemoLoop : stackLoopDefaults<stringAssemblyState> {
 // The drivers of both record-keeping searches; `loop` runs the search.
 template <typename Loop>
 int recordSearchLine(std::ostream& out, std::string& path, bool writePathway, Loop loop) {
-    stringPathwayFileName = path;
-    clearPathMap();
-    pairHashPrint.clear();
-    stringKeyPrint.clear();
+    clearLineTables(&path);
     stringAssemblyState root;
     int fallback = 0;
     if (!startLine(root, fallback, out)) return fallback;
-    auto* record = new assemblyPath;
-    record->key = recordKey(root);
-    pathAssemblyMap.insert(apWrapper{record});
-    root.path = record;
+    fileRootRecord(root, recordKey(root));
     std::stack<stringAssemblyState> stack;
     stack.push(root);
     const int best = loop(stack);
