@@ -123,15 +123,15 @@ void sortDagInto(bool print) {
     const size_t n = print ? lightKeyPrint.size() : lightKey.size();
     // One entry per old id 0 .. n; ids are handed out from 1, so entry 0
     // belongs to no class. Every class of a finished enumeration has a node;
-    // an entry without one keeps level 0, key 0 and its own id, so the
-    // renumbering stays a permutation.
+    // an entry without one keeps level 0, its starting key and its own id,
+    // so it sorts first and the renumbering stays a permutation.
     std::vector<sortEntry> table(n + 1);
     for (size_t id = 0; id <= n; ++id) {
         table[id].id = static_cast<int32_t>(id);
         if (print) table[id].key = PRINT_KEY_START;
     }
-    // The count key of a class of `level` after one more mask of `count`;
-    // `shift` is the level ORed in (one more than the level on the last one).
+    // A class's count key after one more of its masks, of `count`; `shift`
+    // is the level ORed in (on the last level, one more than that level).
     auto countKey = [print](int64_t key, int64_t shift, int32_t count, bool lastLevel) {
         const int64_t levelBits = shift << LEVEL_SHIFT;
         if (print || lastLevel) return (key - count) | levelBits;
