@@ -1,14 +1,22 @@
 // The sorted fragment DAG: its growth, its sorting and its enumeration.
 //
-// The renumbering orders the classes by the level (size) of their masks
-// first, and within a level by a count key: a class at level i ORs i << 32
-// into its running key and subtracts the count of each of its masks (a class
-// of the last level subtracts first and ORs the level count after). Size
-// comes first because dagEnum stops at the first level that meets an id
-// above fragment 0's, which is exact only when every larger subgraph has a
-// larger id; ordered by the count key alone, a large class could get a
-// smaller id than a smaller one, and the search then missed the best
-// assembly of some molecules by one step.
+// Both renumberings order the classes by the level (size) of their masks
+// first. Size comes first because dagEnum stops at the first level that
+// meets an id above fragment 0's, which is exact only when every larger
+// subgraph has a larger id.
+//
+// Within a level they differ. sortDag's count key: a class at level i ORs
+// i << 32 into its running key and subtracts the count of each of its masks
+// (a class of the last level subtracts first and ORs the level count after).
+// Ordered by that key alone, a class of several masks could get a smaller id
+// than a class one bond larger, and the search then missed the best assembly
+// of some molecules by one step; within a level it puts the classes of one
+// mask before those of several. sortDagPrint's count key starts at 2^30 and
+// subtracts each count before ORing the level in: within a level it is
+// 2^30 minus the class's total count, so the class reached in more ways comes
+// first however many masks it has. On its own that key already keeps the
+// levels apart while the total stays below 2^30; past it the key turns
+// negative, and the level kept in front still holds the levels in order.
 #include "suite/graph/sorted_dag.h"
 
 #include <algorithm>
@@ -30,6 +38,8 @@
 namespace {
 
 constexpr int LEVEL_SHIFT = 32;
+// Where sortDagPrint's count key starts.
+constexpr int64_t PRINT_KEY_START = int64_t{1} << 30;
 
 // A class in the renumbering: the level of its masks, the count key of its
 // level and its old id.
@@ -113,10 +123,20 @@ void sortDagInto(bool print) {
     const size_t n = print ? lightKeyPrint.size() : lightKey.size();
     // One entry per old id 0 .. n; ids are handed out from 1, so entry 0
     // belongs to no class. Every class of a finished enumeration has a node;
-    // an entry without one keeps level 0, key 0 and its own id, so the
-    // renumbering stays a permutation.
+    // an entry without one keeps level 0, its starting key and its own id,
+    // so it sorts first and the renumbering stays a permutation.
     std::vector<sortEntry> table(n + 1);
-    for (size_t id = 0; id <= n; ++id) table[id].id = static_cast<int32_t>(id);
+    for (size_t id = 0; id <= n; ++id) {
+        table[id].id = static_cast<int32_t>(id);
+        if (print) table[id].key = PRINT_KEY_START;
+    }
+    // A class's count key after one more of its masks, of `count`; `shift`
+    // is the level ORed in (on the last level, one more than that level).
+    auto countKey = [print](int64_t key, int64_t shift, int32_t count, bool lastLevel) {
+        const int64_t levelBits = shift << LEVEL_SHIFT;
+        if (print || lastLevel) return (key - count) | levelBits;
+        return (key | levelBits) - count;
+    };
     auto entryOf = [&](int id) { return id >= 0 && static_cast<size_t>(id) <= n ? &table[id] : nullptr; };
 
     const size_t levels = dagShadow.size();
@@ -135,7 +155,7 @@ void sortDagInto(bool print) {
             entry.first = classIdOf(mask, print);
             if (sortEntry* t = entryOf(entry.first)) {
                 t->level = static_cast<int64_t>(i);
-                t->key = (t->key | (static_cast<int64_t>(i) << LEVEL_SHIFT)) - node.count;
+                t->key = countKey(t->key, static_cast<int64_t>(i), node.count, false);
             }
         }
     }
@@ -143,7 +163,7 @@ void sortDagInto(bool print) {
         for (auto& [mask, node] : dagShadow[levels - 1]) {
             if (sortEntry* t = entryOf(classIdOf(mask, print))) {
                 t->level = static_cast<int64_t>(levels - 1);
-                t->key = (t->key - node.count) | (static_cast<int64_t>(levels) << LEVEL_SHIFT);
+                t->key = countKey(t->key, static_cast<int64_t>(levels), node.count, true);
             }
         }
     }

@@ -33,7 +33,9 @@ void growIntoShadow(lightMatching& m, std::vector<lightMatching>& out, maskSet& 
 // Fills `dag` from `dagShadow`, renumbers the ids of lightKey, lightMaskHash
 // and `dag` in key order, and empties `dagShadow`.
 void sortDag();
-// The same over the pathway tables (lightKeyPrint, lightMaskHashPrint).
+// The same over the pathway tables (lightKeyPrint, lightMaskHashPrint),
+// ordering the classes of one level by their total count alone, the class
+// reached in more ways first.
 void sortDagPrint();
 
 // Appends the duplicate pairs of a later state, read from `dag`, and narrows

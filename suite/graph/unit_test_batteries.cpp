@@ -19,10 +19,21 @@ namespace {
 const char* const MOLECULE_FOLDER = "unitTests/mol/";
 const char* const BATTERY_FOLDER = "unitTests/battery/";
 
-// Whether a pathway file named `line` would be the list file itself.
-bool wouldOverwrite(const std::string& line, const std::string& listName) {
+// Whether a pathway file named `line` would be the file `name`, by its name
+// or as another path to it.
+bool wouldOverwrite(const std::string& line, const std::string& name) {
     std::error_code error;
-    return line == listName || std::filesystem::equivalent(line, listName, error);
+    return line == name || std::filesystem::equivalent(line, name, error);
+}
+
+// What a pathway file named `line` would overwrite that the batch still
+// needs: the list it is reading, or the result file it is writing. "" when
+// neither.
+std::string overwrittenByPathway(const std::string& line, const std::string& listName,
+                                 const std::string& resultName) {
+    if (wouldOverwrite(line, listName)) return "the list";
+    if (wouldOverwrite(line, resultName)) return "the result file";
+    return "";
 }
 
 // What keeps the crystal approximation from the molecule's search graph (it
@@ -49,9 +60,10 @@ void runBattery(const std::string& listName, bool battery) {
     // Lines are used as read: a carriage return stays part of the name.
     while (std::getline(list, line)) {
         if (Print) {
-            if (wouldOverwrite(line, listName)) {
+            const std::string overwritten = overwrittenByPathway(line, listName, resultName);
+            if (!overwritten.empty()) {
                 std::cerr << programName << ": " << listName << ": a pathway file named \"" << line
-                          << "\" would overwrite the list; the line is skipped\n";
+                          << "\" would overwrite " << overwritten << "; the line is skipped\n";
                 continue;
             }
             moleculeName = line;

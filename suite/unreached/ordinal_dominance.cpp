@@ -41,15 +41,18 @@ void eraseDominated(std::map<int, int>& inner, std::map<int, int>::iterator from
     }
 }
 
-// The loop: the first state is expanded without lookup or bound; later ones
-// take their savings from the dominance table and are dropped without an
-// entry; best is lowered after each expansion.
+// The loop: the first state is expanded with the savings it carries,
+// without reading or marking the dominance table (which may already hold an
+// entry for it); later ones take their savings from the table and are
+// dropped without an entry; best is lowered after each expansion.
 struct ordinalPolicy : stackLoopDefaults<lightAssemblyState> {
     bool skipRest = false;
+    bool firstPass = true;
     std::map<int, int>* inner = nullptr;
     int id0 = 0;
     void readSavings(lightAssemblyState& s) {
         inner = nullptr;
+        if (firstPass) return;
         auto group = ordinalAssemblyMap.find(s.hashfOrdinal());
         if (group == ordinalAssemblyMap.end()) return;
         id0 = fragmentZeroId(s);
@@ -68,6 +71,7 @@ struct ordinalPolicy : stackLoopDefaults<lightAssemblyState> {
     }
     void done(lightAssemblyState&) {
         if (inner) (*inner)[id0] = -(*inner)[id0];
+        firstPass = false;
     }
     void discharge() { dischargeOrderedMap(); }
     // Nothing on this road sets the flag, and a time-out of an earlier search
@@ -101,6 +105,7 @@ void ordinalLight(molGraph& input, std::ostream& out) {
 int ordinalLoop(bool skipRest, std::stack<lightAssemblyState>& stack, bool first) {
     ordinalPolicy policy;
     policy.skipRest = skipRest;
+    policy.firstPass = first;
     unsigned long long pops = 0;
     const int best = stackLoop(stack, policy, NO_INDEX_YET, pops, first);
     std::cout << "count: " << pops << "\n";

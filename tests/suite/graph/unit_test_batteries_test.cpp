@@ -84,6 +84,56 @@ TEST(UnitTestBattery, LineNamingTheListIsSkipped) {
     EXPECT_TRUE(fileExists(dir.file("A")));
 }
 
+// A line whose pathway file would be the result file the batch is writing
+// (by its name, as another path to it, or through a link) would put the
+// pathway into the results and lose the result lines before it: it is
+// reported and skipped like a line naming the list, and every other line
+// keeps its result.
+struct resultFileLine {
+    const char* line;
+    bool throughLink;  // the line names a symbolic link to the result file
+};
+
+class LineNamingTheResultFile : public testing::TestWithParam<resultFileLine> {};
+
+TEST_P(LineNamingTheResultFile, IsSkippedAndEveryOtherResultKept) {
+    const resultFileLine c = GetParam();
+    scratchFolder dir;
+    layOutBattery(dir);
+    dir.copyIn(testData("suite/graph/chain7.mol"), "unitTests/mol/a.mol");
+    dir.copyIn(testData("suite/search/aromatic_ring_with_type6.mol"), "unitTests/mol/b.mol");
+    // The line's own molfile is there, so only the check keeps it out.
+    dir.copyIn(testData("suite/graph/chain7.mol"), std::string("unitTests/mol/") + c.line + ".mol");
+    if (c.throughLink) std::filesystem::create_symlink("L4Out", dir.file(c.line));
+    std::ofstream(dir.file("L4")) << "a\n" << c.line << "\nb\n";
+
+    const runResult r = runSuite(dir, "L4 -runStrings=0 -algoType=4");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(std::string("veltrix-suite: L4: a pathway file named \"") + c.line +
+                         "\" would overwrite the result file; the line is skipped\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("processing a\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(std::string("processing ") + c.line + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("processing b\n"), std::string::npos) << r.out;
+
+    const std::string results = readFile(dir.file("L4Out"));
+    EXPECT_EQ(results.find('{'), std::string::npos) << results;
+    EXPECT_EQ(withoutTicks(results), "a" + singleRunIndex("suite/graph/chain7.mol") + "\ntime to completion: T\nb" +
+                                         singleRunIndex("suite/search/aromatic_ring_with_type6.mol") +
+                                         "\ntime to completion: T\n");
+    for (const char* name : {"a", "b"}) EXPECT_NE(readFile(dir.file(name)).find("\"file_graph\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(UnitTestBattery, LineNamingTheResultFile,
+                         testing::Values(resultFileLine{"L4Out", false}, resultFileLine{"./L4Out", false},
+                                         resultFileLine{"results", true}),
+                         [](const testing::TestParamInfo<resultFileLine>& info) {
+                             return std::string(info.param.throughLink ? "ThroughALink"
+                                                : info.param.line[0] == '.' ? "AsAnotherPath"
+                                                                            : "ByName");
+                         });
+
 // A molecule whose search graph does not fit the masks is reported and
 // skipped; the next one is still computed.
 TEST(UnitTestBattery, MoleculeBeyondTheMasksIsSkipped) {

@@ -212,4 +212,80 @@ TEST(SortDagPrint, KeepsItsThreeTablesConsistent) {
     dag.clear();
 }
 
+// A class key that compares by `name` alone, for tables made by hand.
+lightHash classNamed(const std::string& name) {
+    molGraph one;
+    one.addAtom("C");
+    lightHash key(one, 1, false, edgeMask());
+    key.treeCanon = name;
+    return key;
+}
+
+// Classes of a shadow made by hand, in the old id order 1 .. 4: P (three
+// bonds, two masks of `pCounts`), Q (three bonds, one mask of count 6), S
+// (four bonds, one mask) and A (two bonds, one mask); the last level is
+// empty. Filled into the pathway tables or the plain ones.
+struct handShadow {
+    edgeMask a = maskOf({0, 1}), p1 = maskOf({0, 1, 2}), p2 = maskOf({4, 5, 6}), q = maskOf({1, 2, 3});
+    edgeMask s = maskOf({0, 1, 2, 3});
+    handShadow(std::pair<int32_t, int32_t> pCounts, bool print) {
+        useAsSearchGraph(carbonChain(8));
+        const std::pair<const char*, int> classes[] = {{"P", 1}, {"Q", 2}, {"S", 3}, {"A", 4}};
+        const std::pair<edgeMask, int> masks[] = {{p1, 1}, {p2, 1}, {q, 2}, {s, 3}, {a, 4}};
+        for (const auto& [name, id] : classes) {
+            if (print)
+                lightKeyPrint[classNamed(name)] = {id, 1};
+            else
+                lightKey[classNamed(name)] = id;
+        }
+        for (const auto& [mask, id] : masks) {
+            if (print)
+                lightMaskHashPrint[mask] = {id, 1};
+            else
+                lightMaskHash[mask] = id;
+        }
+        dagShadow.assign(5, {});
+        dagShadow[1][a].count = 2;
+        dagShadow[2][p1].count = pCounts.first;
+        dagShadow[2][p2].count = pCounts.second;
+        dagShadow[2][q].count = 6;
+        dagShadow[3][s].count = 1;
+    }
+    int idOf(const edgeMask& mask, bool print) const {
+        return print ? lightMaskHashPrint.at(mask).first : lightMaskHash.at(mask);
+    }
+};
+
+// The pathway sort orders the classes of one level by their total count
+// alone: P's 5 + 5 outweigh Q's 6, so P gets the smaller id (the plain sort
+// puts a class of one mask first and gives Q the smaller one). Every smaller
+// subgraph still comes first, also when P's total passes the 2^30 the key
+// counts down from (where the key alone would turn negative and put P before
+// every class).
+TEST(SortDagPrint, OrdersALevelByTotalCountAndKeepsTheLevels) {
+    const struct {
+        const char* name;
+        std::pair<int32_t, int32_t> pCounts;
+    } cases[] = {{"5 + 5", {5, 5}}, {"past 2^30", {INT32_MAX, INT32_MAX}}};
+    for (const auto& c : cases) {
+        handShadow shadow(c.pCounts, true);
+        sortDagPrint();
+        EXPECT_EQ(shadow.idOf(shadow.a, true), 1) << c.name;
+        EXPECT_EQ(shadow.idOf(shadow.p1, true), 2) << c.name;
+        EXPECT_EQ(shadow.idOf(shadow.p2, true), 2) << c.name;
+        EXPECT_EQ(shadow.idOf(shadow.q, true), 3) << c.name;
+        EXPECT_EQ(shadow.idOf(shadow.s, true), 4) << c.name;
+        EXPECT_EQ(lightKeyPrint.at(classNamed("P")).first, 2) << c.name;
+        EXPECT_EQ(lightKeyPrint.at(classNamed("Q")).first, 3) << c.name;
+        EXPECT_EQ(dag[2].at(shadow.p1).first, 2) << c.name;
+        EXPECT_TRUE(lightMaskHash.empty()) << c.name;
+    }
+
+    handShadow plain({5, 5}, false);
+    sortDag();
+    EXPECT_EQ(plain.idOf(plain.q, false), 2);
+    EXPECT_EQ(plain.idOf(plain.p1, false), 3);
+    dag.clear();
+}
+
 }  // namespace

@@ -158,6 +158,86 @@ TEST(OrdinalLoop, IgnoresTheInterruptFlagAndHonoursTheFirstFlag) {
     EXPECT_NE(console.find("count: 1\n"), std::string::npos) << console;
 }
 
+// The first pass expands the first state with the savings it carries and
+// neither reads nor marks the table, even when the table already holds an
+// entry for it. In a chain of five the root (ordinal key [], fragment-0 id 0,
+// as its mask has none) has one child, the kept path {0, 1} alone (key [],
+// its class's id, savings 1), whose expansion finds no pair. An entry of
+// magnitude above 1 under id 0 dominates that child; one of 1 does not.
+TEST(OrdinalLoop, FirstPassLeavesAFilledTableAlone) {
+    const struct {
+        int stored;  // the root's entry before the loop
+        int best;
+        unsigned pops;
+    } cases[] = {
+        {1, 2, 2},   // read, the root would save 1 and its child 2: index 1
+        {-1, 2, 2},  // read, the root would save -1 and its child 0, dominated: index 4
+        {3, 3, 1},   // the child is dominated; read, the root would give index 0
+    };
+    for (const auto& c : cases) {
+        useAsSearchGraph(carbonChain(5));
+        totalBonds = 4;
+        ordinalAssemblyMap.clear();
+        ordinalAssemblyMap[std::vector<int>{}] = {{0, c.stored}};
+        std::stack<lightAssemblyState> stack;
+        stack.push(rootState());
+        testing::internal::CaptureStdout();
+        const int best = ordinalLoop(false, stack, true);
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(best, c.best) << c.stored;
+        EXPECT_EQ(ordinalAssemblyMap.at({}).at(0), c.stored) << c.stored;
+        EXPECT_NE(console.find("count: " + std::to_string(c.pops) + "\n"), std::string::npos) << console;
+    }
+}
+
+// insertOrdinalArray admits a child only when its key is new or its inner
+// map empty (as insertOrdinal would); otherwise it drops the child, enters
+// an empty list under the key in ordinalAssemblyArray when there is none,
+// and changes nothing else.
+TEST(InsertOrdinalArray, AdmitsOnlyAKeyWithoutEntries) {
+    const struct {
+        const char* name;
+        bool known;                  // the key is in ordinalAssemblyMap
+        std::map<int, int> inner;    // its inner map
+        bool listed;                 // the key already has a list, {{1, 2}}
+        bool admitted;
+    } cases[] = {
+        {"new key", false, {}, false, true},
+        {"emptied key", true, {}, false, true},
+        {"known key", true, {{2, -9}}, false, false},
+        {"known key, listed", true, {{7, 1}}, true, false},
+    };
+    for (const auto& c : cases) {
+        resetSearchState();
+        ordinalAssemblyMap.clear();
+        ordinalAssemblyArray.clear();
+        const std::vector<int> key{9};
+        if (c.known) group() = c.inner;
+        if (c.listed) ordinalAssemblyArray[key] = {{1, 2}};
+        assemblyIx = 20;
+        std::stack<lightAssemblyState> stack;
+        lightAssemblyState child = childWithZeroId(5);
+        insertOrdinalArray(child, stack, 4);
+        if (c.admitted) {
+            ASSERT_EQ(stack.size(), 1u) << c.name;
+            EXPECT_EQ(stack.top().savings, 4) << c.name;
+            EXPECT_EQ(stack.top().ix, 21) << c.name;
+            EXPECT_EQ(assemblyIx, 21) << c.name;
+            EXPECT_EQ(ordinalAssemblyMap.at(key), (std::map<int, int>{{5, 4}})) << c.name;
+            EXPECT_TRUE(ordinalAssemblyArray.empty()) << c.name;
+        } else {
+            EXPECT_TRUE(stack.empty()) << c.name;
+            EXPECT_EQ(assemblyIx, 20) << c.name;
+            EXPECT_EQ(ordinalAssemblyMap.at(key), c.inner) << c.name;
+            ASSERT_EQ(ordinalAssemblyArray.size(), 1u) << c.name;
+            const std::vector<std::pair<int, int>> list =
+                c.listed ? std::vector<std::pair<int, int>>{{1, 2}} : std::vector<std::pair<int, int>>{};
+            EXPECT_EQ(ordinalAssemblyArray.at(key), list) << c.name;
+        }
+    }
+    ordinalAssemblyArray.clear();
+}
+
 // A sample of the reference molecules lies between the exact index and bonds - 1.
 TEST(OrdinalLight, ReferenceMoleculesInRange) {
     unreachedtest::expectReferenceSampleInRange([](molGraph& molecule) {

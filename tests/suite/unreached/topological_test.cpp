@@ -295,9 +295,55 @@ TEST(TopologicalApproximation, HandWorkedMolecules) {
     EXPECT_EQ(topologicalIndex(carbonChain(5)), 2);  // four bonds
     EXPECT_EQ(topologicalIndex(graphFromEdges("C C O N", {{0, 1}, {1, 2}, {2, 3}})), 2);  // bonds - 1
     EXPECT_EQ(topologicalIndex(twoButanes()), 3);  // C-C, C-C-C, C-C-C-C, then the second butane
-    const int chain = topologicalIndex(carbonChain(7));  // six bonds: exactly 3
-    EXPECT_GE(chain, 3);
-    EXPECT_LE(chain, 5);
+    EXPECT_EQ(topologicalIndex(carbonChain(7)), 3);  // six bonds, worked in ChainOfSix below
+}
+
+// The chain of six bonds worked by hand, expansion by expansion as the loop
+// meets them. The root (index 5) has the pair of the two end 3-bond paths
+// and the single {2, 3}; the single's child [{2,3}, {0,1}, {4,5}] (savings 0,
+// bound 2) lies on top. Its three pairs of 2-bond paths give children of one
+// key, so one is pushed (two 2-bond fragments, savings 1, index 4); that one
+// gives one 2-bond path (savings 2, index 3), which has no pair. The pair's
+// child, one 3-bond end path (savings 2, bound 0), cannot go below 3 then:
+// the index is exactly 3, the chain's exact index, in any order of pairs.
+TEST(TopologicalApproximation, ChainOfSix) {
+    useAsSearchGraph(carbonChain(7));
+    totalBonds = 6;
+    lightAssemblyState root = rootState();
+    lightAssemblyMap[root.hashf2()] = 0;
+    std::stack<lightAssemblyState> stack;
+    int best = 5;
+    ASSERT_TRUE(topologicalAssembly(root, stack, false, true, best));
+    ASSERT_EQ(stack.size(), 2u);
+    lightAssemblyState single = stack.top();
+    stack.pop();
+    EXPECT_EQ(single.fragments, (std::vector<edgeMask>{maskOf({2, 3}), maskOf({0, 1}), maskOf({4, 5})}));
+    EXPECT_EQ(single.savings, 0);
+    // The kept copy is either end path.
+    ASSERT_EQ(stack.top().fragments.size(), 1u);
+    EXPECT_TRUE(stack.top().fragments[0] == maskOf({0, 1, 2}) || stack.top().fragments[0] == maskOf({3, 4, 5}));
+    EXPECT_EQ(stack.top().savings, 2);
+
+    ASSERT_TRUE(topologicalAssembly(single, stack, false, false, best));
+    ASSERT_EQ(stack.size(), 2u);
+    lightAssemblyState twoPaths = stack.top();
+    stack.pop();
+    EXPECT_EQ(twoPaths.savings, 1);
+    ASSERT_EQ(twoPaths.fragments.size(), 2u);
+    for (const edgeMask& f : twoPaths.fragments) EXPECT_EQ(f.count(), 2u);
+
+    best = 4;
+    ASSERT_TRUE(topologicalAssembly(twoPaths, stack, false, false, best));
+    ASSERT_EQ(stack.size(), 2u);
+    lightAssemblyState onePath = stack.top();
+    stack.pop();
+    EXPECT_EQ(onePath.savings, 2);
+    ASSERT_EQ(onePath.fragments.size(), 1u);
+    EXPECT_EQ(onePath.fragments[0].count(), 2u);
+
+    best = 3;
+    EXPECT_FALSE(topologicalAssembly(onePath, stack, false, false, best));
+    EXPECT_EQ(stack.size(), 1u);
 }
 
 // A sample of the reference molecules lies between the exact index and bonds - 1.
