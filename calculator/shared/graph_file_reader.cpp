@@ -23,15 +23,12 @@ std::string lineIfNeeded(std::ifstream& file, bool needed, const std::string& so
     return line;
 }
 
-// Line numbers of the five lines.
-constexpr int NAME_LINE = 1, COUNT_LINE = 2, EDGE_LINE = 3, COLOUR_LINE = 4, ORDER_LINE = 5;
-
 // A word of the edge line as a whole number: a word that only begins with
 // one ("2x", "2" and a NUL byte) is not taken for the vertex it begins with.
 long vertexNumber(const std::string& word, const std::string& sourceName) {
     long value = 0;
     if (!wholeNumber(word, value))
-        refuseAtLine(sourceName, EDGE_LINE, quotedInput(word) + " in the edge line is not a vertex number");
+        refuseAtLine(sourceName, 3, quotedInput(word) + " in the edge line is not a vertex number");
     return value;
 }
 
@@ -39,76 +36,73 @@ long vertexNumber(const std::string& word, const std::string& sourceName) {
 
 void graphio(std::ifstream& file, molGraph& graph, const std::string& sourceName) {
     std::string name;
-    std::istringstream(nextLineOrRefuse(file, sourceName, NAME_LINE, "its name line")) >> name;
+    std::istringstream(nextLineOrRefuse(file, sourceName, 1, "its name line")) >> name;
     std::cout << "Name of graph is: " << name << "\n";
 
     // The count is the first word of its line, and all of that word: "4abc"
     // is no count of 4.
     std::string count;
-    std::istringstream(nextLineOrRefuse(file, sourceName, COUNT_LINE, "its vertex count")) >> count;
+    std::istringstream(nextLineOrRefuse(file, sourceName, 2, "its vertex count")) >> count;
     long n = 0;
     if (!wholeNumber(count, n))
-        refuseAtLine(sourceName, COUNT_LINE, "the vertex count " + quotedInput(count) + " is not a number");
+        refuseAtLine(sourceName, 2, "the vertex count " + quotedInput(count) + " is not a number");
     if (n < 0 || n > MAX_ATOMS)
-        refuseAtLine(sourceName, COUNT_LINE, "a vertex count of " + count + " is outside 0.." + std::to_string(MAX_ATOMS));
+        refuseAtLine(sourceName, 2, "a vertex count of " + count + " is outside 0.." + std::to_string(MAX_ATOMS));
 
     std::vector<std::pair<long, long>> pairs;
     {
         // Every word must be a vertex number and they must come in pairs: a
         // stray word would otherwise end the list there and drop the edges
         // after it without a word.
-        std::istringstream edges(lineIfNeeded(file, n > 0, sourceName, EDGE_LINE, "its edge line"));
+        std::istringstream edges(lineIfNeeded(file, n > 0, sourceName, 3, "its edge line"));
         std::vector<long> ends;
         std::string word;
         while (edges >> word) ends.push_back(vertexNumber(word, sourceName));
         if (ends.size() % 2 != 0)
-            refuseAtLine(sourceName, EDGE_LINE, "the edge line has " + std::to_string(ends.size()) +
+            refuseAtLine(sourceName, 3, "the edge line has " + std::to_string(ends.size()) +
                                            " vertex numbers; edges need them in pairs");
         for (size_t k = 0; k + 1 < ends.size(); k += 2) {
             const long u = ends[k], v = ends[k + 1];
             if (u < 1 || u > n || v < 1 || v > n)
-                refuseAtLine(sourceName, EDGE_LINE, "edge " + std::to_string(u) + " " + std::to_string(v) +
-                                                   " names a vertex outside 1.." + std::to_string(n));
+                refuseAtLine(sourceName, 3, "edge " + std::to_string(u) + " " + std::to_string(v) +
+                                           " names a vertex outside 1.." + std::to_string(n));
             if (u == v)
-                refuseAtLine(sourceName, EDGE_LINE,
-                             "edge " + std::to_string(u) + " " + std::to_string(v) + " joins vertex " +
-                                 std::to_string(u) + " to itself");
+                refuseAtLine(sourceName, 3, "edge " + std::to_string(u) + " " + std::to_string(v) + " joins vertex " +
+                                               std::to_string(u) + " to itself");
             pairs.emplace_back(u, v);
         }
     }
 
     {
-        std::istringstream colours(lineIfNeeded(file, n > 0, sourceName, COLOUR_LINE, "its vertex colours"));
+        std::istringstream colours(lineIfNeeded(file, n > 0, sourceName, 4, "its vertex colours"));
         for (long k = 0; k < n; ++k) {
             std::string colour;
             if (!(colours >> colour))
-                refuseAtLine(sourceName, COLOUR_LINE, "only " + std::to_string(k) + " colours for " + std::to_string(n) + " vertices");
+                refuseAtLine(sourceName, 4, "only " + std::to_string(k) + " colours for " + std::to_string(n) + " vertices");
             graph.addAtom(colour);
         }
     }
 
-    std::istringstream orders(lineIfNeeded(file, !pairs.empty(), sourceName, ORDER_LINE, "its edge colours"));
+    std::istringstream orders(lineIfNeeded(file, !pairs.empty(), sourceName, 5, "its edge colours"));
     std::vector<int16_t> orderOf;
     for (size_t k = 0; k < pairs.size(); ++k) {
         std::string colour;
         if (!(orders >> colour))
-            refuseAtLine(sourceName, ORDER_LINE,
-                         "only " + std::to_string(k) + " edge colours for " + std::to_string(pairs.size()) + " edges");
+            refuseAtLine(sourceName, 5, "only " + std::to_string(k) + " edge colours for " + std::to_string(pairs.size()) + " edges");
         long o = 0;
         if (!wholeNumber(colour, o))
-            refuseAtLine(sourceName, ORDER_LINE, "edge colour " + quotedInput(colour) + " is not a number");
+            refuseAtLine(sourceName, 5, "edge colour " + quotedInput(colour) + " is not a number");
         // The range of a molfile's bond orders: a negative order is one that
         // no rebuild of the graph can mirror at both atoms.
         if (o < 0 || o > INT16_MAX)
-            refuseAtLine(sourceName, ORDER_LINE,
-                         "edge colour " + colour + " is outside 0.." + std::to_string(INT16_MAX));
+            refuseAtLine(sourceName, 5, "edge colour " + colour + " is outside 0.." + std::to_string(INT16_MAX));
         orderOf.push_back(static_cast<int16_t>(o));
     }
     for (size_t k = 0; k < pairs.size(); ++k) {
         int u = static_cast<int>(pairs[k].first - 1), v = static_cast<int>(pairs[k].second - 1);
         if (graph.atoms[u].bonds.size() >= static_cast<size_t>(MAX_ATOMS) ||
             graph.atoms[v].bonds.size() >= static_cast<size_t>(MAX_ATOMS))
-            refuseAtLine(sourceName, EDGE_LINE, "a vertex has more than " + std::to_string(MAX_ATOMS) + " edges");
+            refuseAtLine(sourceName, 3, "a vertex has more than " + std::to_string(MAX_ATOMS) + " edges");
         graph.addBond(u, v, orderOf[k]);
     }
     graph.printToCout();
