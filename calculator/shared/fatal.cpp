@@ -19,6 +19,22 @@ void refuseAtLine(const std::string& sourceName, int lineNo, const std::string& 
     refuse(sourceName + ": line " + std::to_string(lineNo) + ": " + why);
 }
 
+std::string quotedInput(const std::string& text) {
+    static const char* const HEX_DIGITS = "0123456789abcdef";
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= ' ' && byte <= '~') {
+            quoted += c;
+        } else {
+            quoted += "\\x";
+            quoted += HEX_DIGITS[byte >> 4];
+            quoted += HEX_DIGITS[byte & 0xf];
+        }
+    }
+    return quoted + "\"";
+}
+
 void refuseUnlessWritten(std::ostream& out, const std::string& fileName) {
     out.flush();
     if (!out) refuse(fileName + ": the result file cannot be written");

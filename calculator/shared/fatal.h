@@ -22,6 +22,10 @@ extern bool refusalsInProcess;
 [[noreturn]] void refuse(const std::string& message);
 // A refusal of an input file: "FILE: line N: why".
 [[noreturn]] void refuseAtLine(const std::string& sourceName, int lineNo, const std::string& why);
+// A piece of an input file as a refusal shows it: in double quotes, every
+// byte outside printable ASCII (a NUL, a carriage return, an escape
+// sequence) written as \xHH, so the message stays one readable line.
+std::string quotedInput(const std::string& text);
 // Refuses the run when `out`, the result file `fileName`, could not be opened
 // or written (after flushing it): a result that cannot be written must not be
 // lost in silence.

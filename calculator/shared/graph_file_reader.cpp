@@ -3,14 +3,13 @@
 // ends the run with a message instead of touching an atom that does not exist.
 #include "calculator/shared/graph_file_reader.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 #include "calculator/shared/fatal.h"
+#include "calculator/shared/whole_number.h"
 
 namespace {
 
@@ -24,13 +23,12 @@ std::string lineIfNeeded(std::ifstream& file, bool needed, const std::string& so
     return line;
 }
 
-// A word of the edge line as a whole number.
+// A word of the edge line as a whole number: a word that only begins with
+// one ("2x", "2" and a NUL byte) is not taken for the vertex it begins with.
 long vertexNumber(const std::string& word, const std::string& sourceName) {
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(word.c_str(), &end, 10);
-    if (end == word.c_str() || *end != '\0' || errno == ERANGE)
-        refuseAtLine(sourceName, 3, "\"" + word + "\" in the edge line is not a vertex number");
+    long value = 0;
+    if (!wholeNumber(word, value))
+        refuseAtLine(sourceName, 3, quotedInput(word) + " in the edge line is not a vertex number");
     return value;
 }
 
@@ -41,11 +39,15 @@ void graphio(std::ifstream& file, molGraph& graph, const std::string& sourceName
     std::istringstream(nextLineOrRefuse(file, sourceName, 1, "its name line")) >> name;
     std::cout << "Name of graph is: " << name << "\n";
 
+    // The count is the first word of its line, and all of that word: "4abc"
+    // is no count of 4.
+    std::string count;
+    std::istringstream(nextLineOrRefuse(file, sourceName, 2, "its vertex count")) >> count;
     long n = 0;
-    if (!(std::istringstream(nextLineOrRefuse(file, sourceName, 2, "its vertex count")) >> n))
-        refuseAtLine(sourceName, 2, "the vertex count is not a number");
+    if (!wholeNumber(count, n))
+        refuseAtLine(sourceName, 2, "the vertex count " + quotedInput(count) + " is not a number");
     if (n < 0 || n > MAX_ATOMS)
-        refuseAtLine(sourceName, 2, "a vertex count of " + std::to_string(n) + " is outside 0.." + std::to_string(MAX_ATOMS));
+        refuseAtLine(sourceName, 2, "a vertex count of " + count + " is outside 0.." + std::to_string(MAX_ATOMS));
 
     std::vector<std::pair<long, long>> pairs;
     {
@@ -64,6 +66,9 @@ void graphio(std::ifstream& file, molGraph& graph, const std::string& sourceName
             if (u < 1 || u > n || v < 1 || v > n)
                 refuseAtLine(sourceName, 3, "edge " + std::to_string(u) + " " + std::to_string(v) +
                                            " names a vertex outside 1.." + std::to_string(n));
+            if (u == v)
+                refuseAtLine(sourceName, 3, "edge " + std::to_string(u) + " " + std::to_string(v) + " joins vertex " +
+                                               std::to_string(u) + " to itself");
             pairs.emplace_back(u, v);
         }
     }
@@ -81,11 +86,16 @@ void graphio(std::ifstream& file, molGraph& graph, const std::string& sourceName
     std::istringstream orders(lineIfNeeded(file, !pairs.empty(), sourceName, 5, "its edge colours"));
     std::vector<int16_t> orderOf;
     for (size_t k = 0; k < pairs.size(); ++k) {
-        long o;
-        if (!(orders >> o))
+        std::string colour;
+        if (!(orders >> colour))
             refuseAtLine(sourceName, 5, "only " + std::to_string(k) + " edge colours for " + std::to_string(pairs.size()) + " edges");
-        if (o < INT16_MIN || o > INT16_MAX)
-            refuseAtLine(sourceName, 5, "edge colour " + std::to_string(o) + " does not fit a bond order");
+        long o = 0;
+        if (!wholeNumber(colour, o))
+            refuseAtLine(sourceName, 5, "edge colour " + quotedInput(colour) + " is not a number");
+        // The range of a molfile's bond orders: a negative order is one that
+        // no rebuild of the graph can mirror at both atoms.
+        if (o < 0 || o > INT16_MAX)
+            refuseAtLine(sourceName, 5, "edge colour " + colour + " is outside 0.." + std::to_string(INT16_MAX));
         orderOf.push_back(static_cast<int16_t>(o));
     }
     for (size_t k = 0; k < pairs.size(); ++k) {

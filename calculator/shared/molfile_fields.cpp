@@ -5,13 +5,12 @@
 // silently truncated order.
 #include "calculator/shared/molfile_fields.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
 #include "calculator/shared/fatal.h"
+#include "calculator/shared/whole_number.h"
 
 namespace {
 
@@ -30,14 +29,13 @@ int molfileField(const std::string& line, size_t offset, const std::string& sour
     if (line.size() < offset)
         refuseAtLine(sourceName, lineNo, "the line is too short for the field at column " + std::to_string(offset + 1));
     const std::string field = line.substr(offset, FIELD_WIDTH);
-    const char* begin = field.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(begin, &end, 10);
-    if (end == begin)
-        refuseAtLine(sourceName, lineNo, "\"" + field + "\" at column " + std::to_string(offset + 1) + " is not a number");
-    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
-        refuseAtLine(sourceName, lineNo, "\"" + field + "\" is out of range");
+    // The fields are right-aligned and padded with blanks; anything else
+    // beside the digits ("2x", "1 2", a NUL byte) means the line is not what
+    // its columns say, and reading the leading digits would drop or misplace
+    // atoms and bonds.
+    long value = 0;
+    if (!wholeNumber(field, value))
+        refuseAtLine(sourceName, lineNo, quotedInput(field) + " at column " + std::to_string(offset + 1) + " is not a number");
     return static_cast<int>(value);
 }
 
@@ -70,8 +68,13 @@ molfileText readMolfileBlocks(std::istream& file, molGraph& graph, const std::st
         std::istringstream fields(text.atomLines.back());
         double x = 0, y = 0, z = 0;
         std::string type;
-        // A line whose coordinates do not read gives an atom without a type.
-        if (fields >> x >> y >> z) fields >> type;
+        // An atom without its element symbol would enter the search as an
+        // atom of no type, matching every other such atom.
+        if (!(fields >> x >> y >> z))
+            refuseAtLine(sourceName, lineNo,
+                         fields.eof() ? "the atom line ends before its element symbol"
+                                      : "the atom line does not begin with three coordinates");
+        if (!(fields >> type)) refuseAtLine(sourceName, lineNo, "the atom line ends before its element symbol");
         text.coordinates.insert(text.coordinates.end(), {x, y, z});
         graph.addAtom(type);
     }
@@ -85,6 +88,7 @@ molfileText readMolfileBlocks(std::istream& file, molGraph& graph, const std::st
             refuseAtLine(sourceName, lineNo,
                          "the bond names atom " + std::to_string(p < 1 || p > atomCount ? p : q) + " of " +
                              std::to_string(atomCount < 0 ? 0 : atomCount) + " atoms");
+        if (p == q) refuseAtLine(sourceName, lineNo, "the bond joins atom " + std::to_string(p) + " to itself");
         if (o < 0 || o > INT16_MAX)
             refuseAtLine(sourceName, lineNo,
                          "bond order " + std::to_string(o) + " is outside 0.." + std::to_string(INT16_MAX));

@@ -71,4 +71,23 @@ INSTANTIATE_TEST_SUITE_P(
                     refusedFile{"v3000_ethane.mol", "v3000_ethane.mol: line 4: a V3000 molfile; only V2000 molfiles are read"},
                     refusedFile{"negative_counts.mol", "negative_counts.mol: line 4: negative counts \\(-1 atoms, -2 bonds\\)"}));
 
+class MalformedMolfile : public testing::TestWithParam<malformedFile> {};
+
+// Files read as sound molecules before: the calculator's reader refuses each
+// with the file and the line, and so does each program as built, with
+// status 1 and no index.
+TEST_P(MalformedMolfile, IsRefusedWithTheLineByTheReaderAndBothPrograms) {
+    const malformedFile& c = GetParam();
+    for (bool hydrogens : {false, true}) {
+        restoreOnExit keep(removeHydrogens);
+        removeHydrogens = hydrogens;
+        const std::string path = malformedFixture(c);
+        EXPECT_EQ(refusalInProcess(molfileParser, path), refusalOf(c, path)) << "removeHydrogens " << hydrogens;
+    }
+    const std::string input = std::string(c.file).substr(0, std::string(c.file).size() - std::string(".mol").size());
+    for (const builtProgram& program : bothPrograms()) expectRefusedByProgram(program, c, input, c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, MalformedMolfile, testing::ValuesIn(malformedMolfiles()), caseName());
+
 }  // namespace

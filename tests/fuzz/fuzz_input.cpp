@@ -39,11 +39,14 @@ void brokenInvariant(const std::string& what) {
 }
 
 void checkNeighbours(const molGraph& graph) {
-    for (const atom& a : graph.atoms)
-        for (const bond& b : a.bonds)
+    for (size_t i = 0; i < graph.atoms.size(); ++i)
+        for (const bond& b : graph.atoms[i].bonds) {
             if (b.neighbour < 0 || static_cast<size_t>(b.neighbour) >= graph.atoms.size())
                 brokenInvariant("a bond names atom " + std::to_string(b.neighbour) + " of " +
                                 std::to_string(graph.atoms.size()));
+            if (static_cast<size_t>(b.neighbour) == i)
+                brokenInvariant("a bond joins atom " + std::to_string(i) + " to itself");
+        }
 }
 
 bool readGraphFile(const uint8_t* data, size_t size, molGraph& graph) {

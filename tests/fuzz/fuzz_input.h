@@ -37,11 +37,12 @@ std::ifstream openAsFile(const uint8_t* data, size_t size);
 // A check of a target failed: the message, then abort, which both libFuzzer
 // and the replay report as the failure it is.
 [[noreturn]] void brokenInvariant(const std::string& what);
-// Every bond of an accepted graph names an atom of the graph.
+// Every bond of an accepted graph names an atom of the graph other than its
+// own.
 void checkNeighbours(const molGraph& graph);
 
 // Reads the input with `read(file, graph)`: false when the reader refused
-// it; an accepted graph must have every bond name one of its atoms.
+// it; an accepted graph must have every bond name another of its atoms.
 template <typename Read>
 bool readAccepted(const uint8_t* data, size_t size, molGraph& graph, Read read) {
     std::ifstream file = openAsFile(data, size);

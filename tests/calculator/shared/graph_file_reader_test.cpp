@@ -6,9 +6,7 @@
 
 #include "calculator/shared/fatal.h"
 #include "calculator/shared/graph_file_reader.h"
-#include "tests/common/test_helpers.h"
-
-using namespace testhelpers;
+#include "tests/calculator/test_support.h"
 
 namespace {
 
@@ -57,5 +55,20 @@ INSTANTIATE_TEST_SUITE_P(
                     // were dropped without a word.
                     refusedFile{"word_in_edge_line", "word_in_edge_line: line 3: \"x\" in the edge line is not a vertex number"},
                     refusedFile{"odd_edge_line", "odd_edge_line: line 3: the edge line has 5 vertex numbers"}));
+
+class MalformedGraphFile : public testing::TestWithParam<malformedFile> {};
+
+// Files read as sound graphs before (or, with a negative edge colour,
+// refused by the suite alone and without the line): the reader refuses each
+// with the file and the line, and so does each program as built, with
+// status 1 and no index.
+TEST_P(MalformedGraphFile, IsRefusedWithTheLineByTheReaderAndBothPrograms) {
+    const malformedFile& c = GetParam();
+    const std::string path = malformedFixture(c);
+    EXPECT_EQ(refusalInProcess(graphio, path), refusalOf(c, path));
+    for (const builtProgram& program : bothPrograms()) expectRefusedByProgram(program, c, c.file, c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, MalformedGraphFile, testing::ValuesIn(malformedGraphFiles()), caseName());
 
 }  // namespace

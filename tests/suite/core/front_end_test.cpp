@@ -109,14 +109,14 @@ TEST(SuiteGraphEntry, SearchGraphBeyondTheMasksIsRefused) {
     EXPECT_FALSE(fileExists(dir.file("longPathway")));
 }
 
-// The graph-file reader accepts any 16-bit colour; the preprocessing
-// refuses a negative one before the search.
+// The graph-file reader refuses a negative colour, naming the line, before
+// the search.
 TEST(SuiteGraphEntry, NegativeEdgeColourIsRefused) {
     scratchFolder dir;
     dir.copyIn(fixture("graph_with_negative_order"), "neg");
     runResult r = runSuite(dir, "neg -runStrings=0");
     EXPECT_NE(r.status, 0);
-    EXPECT_EQ(r.err, "veltrix-suite: the molecule has a bond of negative order -2 between atoms 2 and 3\n");
+    EXPECT_EQ(r.err, "veltrix-suite: neg: line 5: edge colour -2 is outside 0..32767\n");
     EXPECT_EQ(readFile(dir.file("negOut")), "");
 }
 

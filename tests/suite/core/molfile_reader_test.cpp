@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "suite/core/molfile_reader.h"
+#include "tests/common/malformed_inputs.h"
 #include "tests/suite/core/test_support.h"
 
 using namespace suitetest;
@@ -113,6 +114,26 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedMolfile,
                                            refusedFile{"ends_before_bond_block.mol", "ends before"},
                                            refusedFile{"v3000_ethane.mol", "line 4: a V3000 molfile; only V2000"},
                                            refusedFile{"negative_counts.mol", "line 4: negative counts"}));
+
+class MalformedMolfile : public ::testing::TestWithParam<malformedFile> {};
+
+// The files the calculator's reader refuses (its tests run both programs on
+// them) are refused by this reader with the same message, and nothing of
+// them is kept.
+TEST_P(MalformedMolfile, IsRefusedWithTheLineAsByTheCalculator) {
+    const malformedFile& c = GetParam();
+    const std::string path = malformedFixture(c);
+    std::vector<std::string> kept;
+    const size_t coordsBefore = coords.size();
+    const auto read = [&](std::ifstream& file, molGraph& g, const std::string& name) {
+        molfileParser(file, g, kept, name);
+    };
+    EXPECT_EQ(refusalInProcess(read, path), refusalOf(c, path));
+    EXPECT_TRUE(kept.empty());
+    EXPECT_EQ(coords.size(), coordsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MalformedMolfile, ::testing::ValuesIn(malformedMolfiles()), caseName());
 
 // Every reference molecule reads whole: four kept lines before the blocks,
 // one per atom and one per bond, and every bond stored at both ends.
