@@ -207,7 +207,7 @@ std::vector<std::vector<interval>> blockReuseSteps(const std::vector<interval>& 
                 p += 2;
             }
         }
-        const int repeats = static_cast<int>(blocks.size()) - __builtin_popcount(used);
+        const int repeats = static_cast<int>(blocks.size()) - __builtin_popcount(static_cast<unsigned>(used));
         if (repeats > bestRepeats) {
             bestRepeats = repeats;
             best.swap(blocks);
