@@ -22,6 +22,32 @@ namespace {
 
 int ownIndex(const stringAssemblyState& s) { return totalBonds - 1 - s.savedBonds; }
 
+// Makes `s`, completed by `completes` joins of block reuse, the held best
+// pathway with minAssemblyPath its last copy, and returns the index that
+// pathway reaches (the estimate whenever the reuse is found whole). The
+// estimate that makes `s` the best counts the block reuse, which has no
+// records, and the records of its chain may be rewritten while it stays the
+// best: an interrupt writes this copy instead, so that the pathway it
+// writes reaches the index it reports.
+int holdBestPathway(const stringAssemblyState& s, int completes) {
+    std::vector<const assemblyPath*> records;
+    for (const assemblyPath* node = s.path; node && records.size() <= pathAssemblyMap.size(); node = node->parent)
+        records.push_back(node);
+    heldStringPathway& held = heldBinaryPathway;
+    held.chain.clear();
+    held.completion.clear();
+    minAssemblyPath = nullptr;
+    if (records.empty()) return ownIndex(s);
+    held.chain.reserve(records.size());
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        held.chain.push_back(**it);
+        held.chain.back().parent = held.chain.size() > 1 ? &held.chain[held.chain.size() - 2] : nullptr;
+    }
+    held.completion = blockReuseSteps(s.intervals, completes);
+    minAssemblyPath = &held.chain.back();
+    return ownIndex(s) - static_cast<int>(held.completion.size());
+}
+
 // Phase 1 of both forms: the estimate with the block reuse of the tables is
 // recorded before the bound; the first pop is always expanded.
 struct estimateLoop : stackLoopDefaults<stringAssemblyState> {
@@ -44,16 +70,23 @@ struct estimateLoop : stackLoopDefaults<stringAssemblyState> {
         key = s.hashf2();
         s.savedBonds = lightAssemblyMap[key];
     }
+    // The index an interrupt reports: best, or in the recording form the
+    // index the held pathway reaches.
+    int reported = INT_MAX;
+
     void beforeBound(stringAssemblyState& s, int& best) {
-        const int estimate = ownIndex(s) - calcAkn(s.intervals);
+        const int completes = calcAkn(s.intervals);
+        const int estimate = ownIndex(s) - completes;
         if (estimate >= best) return;
         if (older) {
             best = estimate;
             return;
         }
         best = estimate;
-        minAIfound = estimate;
+        reported = estimate;
         minAssemblyPath = s.path;
+        if (records) reported = holdBestPathway(s, completes);
+        minAIfound = reported;
         if (!suppressUpdate)
             std::cout << "time: " << (std::clock() - startTime) << " min AI found so far: " << estimate << "\n";
         if (records) {
@@ -65,7 +98,7 @@ struct estimateLoop : stackLoopDefaults<stringAssemblyState> {
     bool admits(stringAssemblyState& s, int best, bool first) {
         return first || mayBeatBest(s, older ? s.maxDupBonds() : newStringBnb3(s), best);
     }
-    void improve(stringAssemblyState&, int& best, bool) { minAIfound = best; }
+    void improve(stringAssemblyState&, int& best, bool) { minAIfound = older ? best : reported; }
     void expand(stringAssemblyState& s, std::stack<stringAssemblyState>& stack, bool first, int& best) {
         if (older)
             expansion(s, stack, flag, first, best);
@@ -85,18 +118,21 @@ struct estimateLoop : stackLoopDefaults<stringAssemblyState> {
 };
 
 // Phase 2 of the recording form: from the best state, duplicates of length
-// 2 and 3 only, pruned against the best own index; it moves only
-// minAssemblyPath, from which the pathway file is written.
+// 2 and 3 only, pruned against the best own index; it finds only the
+// record the pathway file is written from. That becomes minAssemblyPath
+// when the phase ends: until then the best reported is phase 1's, and so
+// is the pathway an interrupt writes.
 struct concreteAssemblyLoop : stackLoopDefaults<stringAssemblyState> {
     bool flag = false;
     int bestOwn = INT_MAX;
+    assemblyPath* bestPath = nullptr;
     void readSavings(stringAssemblyState& s) { s.savedBonds = s.path ? s.path->savings : 0; }
     bool admits(stringAssemblyState& s, int, bool) { return mayBeatBest(s, newStringBnb3(s), bestOwn); }
     void improve(stringAssemblyState& s, int&, bool first) {
         const int own = ownIndex(s);
         if (own >= bestOwn && !first) return;
         bestOwn = own;
-        minAssemblyPath = s.path;
+        bestPath = s.path;
     }
     void expand(stringAssemblyState& s, std::stack<stringAssemblyState>& stack, bool, int&) {
         aknPrint(s, stack, flag, bestOwn);
@@ -118,6 +154,10 @@ bool refusedAsNotBinary(std::ostream& out) {
 template <bool Print>
 int binaryLine(std::ostream& out, std::string* path, int (*loop)(bool, std::stack<stringAssemblyState>&)) {
     clearLineTables(Print ? path : nullptr);
+    if (Print) {
+        heldBinaryPathway.chain.clear();
+        heldBinaryPathway.completion.clear();
+    }
     minAIfound = static_cast<int>(originalString.size()) - 1;
     if (refusedAsNotBinary(out)) return minAIfound;
     fillAknTable();
@@ -195,7 +235,9 @@ int aknStringLoopPrint(bool flag, std::stack<stringAssemblyState>& stack) {
     concreteAssemblyLoop phase2;
     phase2.flag = flag;
     phase2.bestOwn = phase1.bestOwn;
+    phase2.bestPath = phase1.bestState.path;
     stringStackLoop(restart, phase2, best, pops);
+    minAssemblyPath = phase2.bestPath;
     return best;
 }
 

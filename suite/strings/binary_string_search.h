@@ -3,7 +3,10 @@
 // popped state with the best reuse of 2-character blocks from the binary
 // tables; that reachable estimate is the incumbent and the result. The
 // recording twin then restarts from the best state, branching on duplicates
-// of length 2 and 3 only, so the pathway shows a concrete assembly.
+// of length 2 and 3 only, so the pathway shows a concrete assembly. Until
+// that second phase ends, the pathway of its best is held with it (the
+// state's record chain and a concrete block reuse, heldBinaryPathway), so an
+// interrupt writes a pathway that reaches the index it reports.
 #pragma once
 
 #include <ostream>

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int SLOTS = 8;   // sets of the three other kinds
+constexpr int KINDS = 4;   // 00, 01, 10, 11
 constexpr int MASKS = 16;  // sets of the four kinds
 constexpr int NONE = -1;
 const char* const BLOCKS[] = {"00", "01", "10", "11"};
@@ -179,4 +180,48 @@ int calcAkn(std::vector<std::pair<int, int>>& segments) {
     int best = 0;
     for (const auto& entry : merged) best = std::max(best, entry.second);
     return merged.empty() ? 0 : best;
+}
+
+// The best selection of blocks is, for some set of allowed kinds, the
+// leftmost-first selection of every block of those kinds in each segment:
+// that takes the most blocks any selection of those kinds can, and a kind
+// costs one join however many blocks it has. So the largest repeat count
+// over the 15 kind sets is the best any selection reaches, the value the
+// tables give.
+std::vector<std::vector<interval>> blockReuseSteps(const std::vector<interval>& segments, int wanted) {
+    std::vector<interval> best;
+    int bestRepeats = 0;
+    for (int allowed = 1; allowed < MASKS; ++allowed) {
+        std::vector<interval> blocks;
+        int used = 0;
+        for (const interval& segment : segments) {
+            const int end = std::min(segment.first + segment.second, static_cast<int>(originalString.size()));
+            for (int p = std::max(segment.first, 0); p + 1 < end;) {
+                const int kind = kindOf(blockAt(p));
+                if (!(allowed & (1 << kind))) {
+                    ++p;
+                    continue;
+                }
+                blocks.emplace_back(p, 2);
+                used |= 1 << kind;
+                p += 2;
+            }
+        }
+        const int repeats = static_cast<int>(blocks.size()) - __builtin_popcount(static_cast<unsigned>(used));
+        if (repeats > bestRepeats) {
+            bestRepeats = repeats;
+            best.swap(blocks);
+        }
+    }
+    std::vector<std::vector<interval>> steps;
+    std::vector<interval> kept(KINDS, interval(-1, 0));
+    for (const interval& block : best) {
+        if (static_cast<int>(steps.size()) >= wanted) break;
+        interval& first = kept[kindOf(blockAt(block.first))];
+        if (first.first < 0)
+            first = block;
+        else
+            steps.push_back({first, block});
+    }
+    return steps;
 }

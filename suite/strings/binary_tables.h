@@ -41,3 +41,10 @@ maskList aknMerge(std::pair<int, int> a, maskList& y);
 maskList aknRecursiveMerge(std::vector<std::pair<int, int>>& segments, std::pair<int, int> range);
 // The largest repeat count of the merge of every segment; 0 when it is empty.
 int calcAkn(std::vector<std::pair<int, int>>& segments);
+
+// A concrete reuse of blocks inside `segments` saving `wanted` joins (at
+// most, when no selection saves that many): steps {kept block, block built
+// from it}, each of length 2 and saving one join. The reused blocks overlap
+// neither each other nor any kept block, and each kind keeps its first
+// block. Reads originalString only (no table), which must be binary.
+std::vector<std::vector<interval>> blockReuseSteps(const std::vector<interval>& segments, int wanted);

@@ -19,3 +19,5 @@ intervalIdTable initialHash;
 std::vector<std::vector<std::vector<int>>> aknTable;
 std::vector<std::vector<maskList>> flattenedTable;
 std::vector<std::vector<maskList>> combinedTable;
+
+heldStringPathway heldBinaryPathway;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "suite/core/core_types.h"
 #include "suite/strings/string_types.h"
 
 // ---- The current input string ----
@@ -40,3 +41,18 @@ using maskList = std::vector<std::pair<int, int>>;  // (kinds mask, repeat count
 extern std::vector<std::vector<std::vector<int>>> aknTable;
 extern std::vector<std::vector<maskList>> flattenedTable;
 extern std::vector<std::vector<maskList>> combinedTable;
+
+// ---- The binary search's best pathway (binary_string_search.cpp; emptied per string by its drivers) ----
+// The pathway of the best the binary search reports, held apart from the
+// records so that what it reports and what an interrupt writes stay one
+// assembly: copies of the record chain of its best state (root first, each
+// copy's parent the copy before it; later rewrites of the records leave
+// them as they are), and the block reuse that completes that state, steps
+// {kept copy, reused copy} that have no record. The string pathway writer
+// adds the completion after the chain's steps when minAssemblyPath is the
+// last copy.
+struct heldStringPathway {
+    std::vector<assemblyPath> chain;
+    std::vector<std::vector<interval>> completion;
+};
+extern heldStringPathway heldBinaryPathway;

@@ -127,6 +127,11 @@ void recoverStringPathway(std::string path) {
         remnant.insert(step.copies[1]);
         steps.push_back(step);
     }
+    if (minAssemblyPath && !heldBinaryPathway.chain.empty() && minAssemblyPath == &heldBinaryPathway.chain.back())
+        for (const std::vector<interval>& copies : heldBinaryPathway.completion) {
+            remnant.insert(copies[1]);
+            steps.push_back(reconstructedIntervallist{copies, 0});
+        }
 
     std::ofstream out(pathwayFilePath(stringPathwayName(path)));
     if (!out) return;
