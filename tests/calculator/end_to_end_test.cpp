@@ -192,6 +192,7 @@ struct writtenRunCase {
     const char* inputName;  // as copied into the scratch folder
     const char* index;
 };
+void PrintTo(const writtenRunCase& c, std::ostream* out) { *out << c.name; }
 
 std::string resultOf(const std::string& name, const std::string& index) {
     return name + " has assembly index: " + index + "\ntime to completion: T\n";

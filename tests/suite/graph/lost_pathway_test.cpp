@@ -30,6 +30,7 @@ struct lostPathwayCase {
     const char* resultFile;
     const char* result;       // the result file, the ticks as T
 };
+void PrintTo(const lostPathwayCase& c, std::ostream* out) { *out << c.name; }
 
 const char* const CHAIN9_RESULT = "chain9 has assembly index: 3\ntime to completion: T\n";
 

@@ -167,6 +167,7 @@ struct lostStringPathwayCase {
     const char* messages;      // standard error of the run
     bool rootWrites;           // root writes into it all the same
 };
+void PrintTo(const lostStringPathwayCase& c, std::ostream* out) { *out << c.name; }
 
 class LostStringPathway : public testing::TestWithParam<lostStringPathwayCase> {};
 
