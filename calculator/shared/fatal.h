@@ -1,5 +1,6 @@
 // One way for every refusal to end a run: a message on standard error and a
 // non-zero exit status, so scripts can tell a refused input from a result.
+// Files that cannot be written or read are told apart here as well.
 #pragma once
 
 #include <fstream>
