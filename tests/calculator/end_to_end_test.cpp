@@ -226,7 +226,8 @@ TEST_P(UnwritableFile, APathwayFileIsReportedAndTheResultStillWritten) {
 
 // A result file that takes the header but not the result (a full disk): the
 // message keeps the index the search found, and the exit frees the memo
-// records (the sanitizer build would report them lost otherwise).
+// records (the sanitizer build would report them lost otherwise: the search
+// of the ring graph leaves thousands).
 TEST_P(UnwritableFile, AResultLostAfterTheSearchKeepsItsIndex) {
     const writtenRunCase c = GetParam();
     const std::string name = inputNameOf(c.inputName);
@@ -242,7 +243,7 @@ TEST_P(UnwritableFile, AResultLostAfterTheSearchKeepsItsIndex) {
 
 INSTANTIATE_TEST_SUITE_P(
     GraphFileAndMolfile, UnwritableFile,
-    testing::Values(writtenRunCase{"graphFile", "chain9", "chain9", "3"},
+    testing::Values(writtenRunCase{"graphFile", "six_ring_and_triangles", "six_ring_and_triangles", "6"},
                     writtenRunCase{"molfile", "methane_explicit_h.mol", "methane.mol", "2"}),
     caseName());
 
