@@ -227,7 +227,7 @@ TEST_P(UnwritableFile, APathwayFileIsReportedAndTheResultStillWritten) {
 // A result file that takes the header but not the result (a full disk): the
 // message keeps the index the search found, and the exit frees the memo
 // records (the sanitizer build would report them lost otherwise: the search
-// of the ring graph leaves thousands).
+// of the ring graph leaves enough of them to be seen).
 TEST_P(UnwritableFile, AResultLostAfterTheSearchKeepsItsIndex) {
     const writtenRunCase c = GetParam();
     const std::string name = inputNameOf(c.inputName);
