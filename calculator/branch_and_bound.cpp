@@ -171,7 +171,7 @@ void dagRecursiveAssembly(assemblyState& state, int& minAI) {
     }
 }
 
-void improvedBnB(molGraph& input, std::ofstream& out) {
+long long improvedBnB(molGraph& input, std::ofstream& out) {
     startTime = clock();
     clearPathMap();
     bitsetHashTable.clear();
@@ -199,4 +199,5 @@ void improvedBnB(molGraph& input, std::ofstream& out) {
     // 64-bit so the correction cannot overflow when no index was found.
     const long long reported = disjointCompensation ? static_cast<long long>(minAI) - pieces + 1 : minAI;
     out << reported << "\n";
+    return reported;
 }

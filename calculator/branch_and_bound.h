@@ -8,8 +8,9 @@
 #include "calculator/search_state.h"
 
 // Computes the index of `input`, writes it and "\n" to `out`, and writes the
-// pathway file when pathway output is on. A search graph beyond the edge
-// masks is refused with a message naming inputFileName.
-void improvedBnB(molGraph& input, std::ofstream& out);
+// pathway file when pathway output is on; returns the index as written. A
+// search graph beyond the edge masks is refused with a message naming
+// inputFileName.
+long long improvedBnB(molGraph& input, std::ofstream& out);
 void initialRecursiveAssembly(assemblyState& state, int& minAI, std::ofstream& out);
 void dagRecursiveAssembly(assemblyState& state, int& minAI);

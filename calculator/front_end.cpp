@@ -18,18 +18,31 @@
 
 namespace {
 
+// What the end of a run frees: the memo records, kept for the interrupt
+// handler until then.
+void freeRecords() {
+    clearPathMap();
+    minAssemblyPath = nullptr;
+}
+
 void calculate(const std::string& name, molGraph& molecule, std::ofstream& out) {
     pollInterrupt();
     // Found before the search rather than after it.
     refuseUnlessWritten(out, name + "Out");
     const clock_t begin = clock();
     out << name << " has assembly index: ";
-    improvedBnB(molecule, out);
+    const long long index = improvedBnB(molecule, out);
     out << "time to completion: " << static_cast<long long>(clock() - begin) << "\n";
     // Checked before the result leaves the buffer, so an interrupted run
     // leaves the result file empty.
     pollInterrupt();
-    refuseUnlessWritten(out, name + "Out");
+    out.flush();
+    if (!out) {
+        // The search's answer is not lost with the file, and this way out
+        // frees what the normal end frees.
+        freeRecords();
+        refuse(resultFileUnwritten(name + "Out") + "; the index was " + std::to_string(index));
+    }
 }
 
 }  // namespace
@@ -79,7 +92,6 @@ int veltrixMain(int argc, char** argv) {
     // A signal that came after the last step is still answered; then the
     // memo records, kept for the interrupt handler until here, are freed.
     pollInterrupt();
-    clearPathMap();
-    minAssemblyPath = nullptr;
-    return 0;
+    freeRecords();
+    return finishedRunStatus();
 }

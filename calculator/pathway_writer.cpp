@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "calculator/globals.h"
+#include "calculator/shared/fatal.h"
 #include "calculator/shared/mask_printing.h"
 
 namespace {
@@ -85,8 +86,13 @@ void recoverPathway2(std::vector<edgeTriple>& removed) {
         removedUnion |= steps.back().second;
     }
 
+    // Before an input is found (an interrupt then) no pathway file is due.
+    if (moleculeName.empty()) return;
     std::ofstream file(moleculeName);
-    if (!file.is_open()) return;
+    if (!file.is_open()) {
+        closePathwayFile(file, moleculeName);
+        return;
+    }
     file << "{\n\"file_graph\":[\n{\n";
     printOriginalGraph(file);
     file << "}\n],\n\"remnant\":[\n{\n";
@@ -103,4 +109,5 @@ void recoverPathway2(std::vector<edgeTriple>& removed) {
     file << "\n],\n\"removed_edges\":[";
     printSeparated(removed, file, [&](const edgeTriple& e) { file << "[" << e.first << "," << e.second << "]"; });
     file << "]\n}\n";
+    closePathwayFile(file, moleculeName);
 }

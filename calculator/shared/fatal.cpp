@@ -35,9 +35,33 @@ std::string quotedInput(const std::string& text) {
     return quoted + "\"";
 }
 
+std::string resultFileUnwritten(const std::string& fileName) { return fileName + ": the result file cannot be written"; }
+
 void refuseUnlessWritten(std::ostream& out, const std::string& fileName) {
     out.flush();
-    if (!out) refuse(fileName + ": the result file cannot be written");
+    if (!out) refuse(resultFileUnwritten(fileName));
+}
+
+bool pathwayFileLost = false;
+
+bool closePathwayFile(std::ofstream& file, const std::string& fileName) {
+    // Closing writes what is still buffered, so only its outcome tells
+    // whether the whole file reached the disk.
+    file.close();
+    if (file) return true;
+    std::cout.flush();
+    std::cerr << programName << ": " << fileName << ": the pathway file cannot be written" << std::endl;
+    pathwayFileLost = true;
+    return false;
+}
+
+int finishedRunStatus() { return pathwayFileLost ? REFUSAL_STATUS : 0; }
+
+bool openAndReadable(std::ifstream& file) {
+    if (!file.is_open()) return false;
+    // The first read fails at once on a folder; an empty file only ends.
+    file.peek();
+    return !file.bad();
 }
 
 std::string nextLineOrRefuse(std::istream& file, const std::string& sourceName, int lineNo, const std::string& what) {

@@ -1,7 +1,9 @@
 // One way for every refusal to end a run: a message on standard error and a
 // non-zero exit status, so scripts can tell a refused input from a result.
+// Files that cannot be written or read are told apart here as well.
 #pragma once
 
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -30,5 +32,25 @@ std::string quotedInput(const std::string& text);
 // or written (after flushing it): a result that cannot be written must not be
 // lost in silence.
 void refuseUnlessWritten(std::ostream& out, const std::string& fileName);
+// The words of that refusal: "FILE: the result file cannot be written".
+std::string resultFileUnwritten(const std::string& fileName);
+
+// Set when a file that a run writes beside its result (a pathway file)
+// could not be written. Such a loss does not stop the run: the result file
+// and the other lines or molecules are still written, and the program ends
+// with REFUSAL_STATUS instead of 0 (see finishedRunStatus).
+extern bool pathwayFileLost;
+// Closes `file`, opened under the name `fileName`. When it could not be
+// opened, or not be written whole (a write or the closing failed), says
+// "PROGRAM: FILE: the pathway file cannot be written" on standard error and
+// sets pathwayFileLost. Returns whether the file is whole.
+bool closePathwayFile(std::ofstream& file, const std::string& fileName);
+// The exit status of a run that got to its end: 0, or REFUSAL_STATUS when a
+// pathway file was lost on the way.
+int finishedRunStatus();
+
+// Whether `file`, just opened, can be read: a folder, or a file whose first
+// read fails, opens but cannot be read, and is no input at all.
+bool openAndReadable(std::ifstream& file);
 // The next line of an input file, or a refusal saying what it ended before.
 std::string nextLineOrRefuse(std::istream& file, const std::string& sourceName, int lineNo, const std::string& what);

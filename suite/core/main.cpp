@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "calculator/shared/fatal.h"
 #include "calculator/shared/option_table.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/interrupt.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
         dispatchEntry(name);
     // A signal that came outside any search is still answered.
     pollInterrupt();
-    return 0;
+    // A pathway file that could not be written fails the run.
+    return finishedRunStatus();
 }

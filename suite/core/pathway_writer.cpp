@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "calculator/shared/fatal.h"
 #include "calculator/shared/mask_printing.h"
 #include "suite/core/globals.h"
 
@@ -78,8 +79,13 @@ void writePathway(idIndexing indexing, std::vector<edgeTriple>& removed) {
         removedUnion |= right;
     }
 
+    // Before an input is found (an interrupt then) no pathway file is due.
+    if (moleculeName.empty()) return;
     std::ofstream out(moleculeName);
-    if (!out) return;
+    if (!out.is_open()) {
+        closePathwayFile(out, moleculeName);
+        return;
+    }
     out << "{\n";
     out << "\"file_graph\":[\n" << "{\n";
     printOriginalGraph(out);
@@ -100,6 +106,7 @@ void writePathway(idIndexing indexing, std::vector<edgeTriple>& removed) {
     }
     out << "]\n";
     out << "}\n";
+    closePathwayFile(out, moleculeName);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ template <bool Print>
 void runBattery(const std::string& listName, bool battery) {
     std::cout << "opening " << listName << "\n";
     std::ifstream list(listName);
-    if (!list.is_open()) {
+    if (!openAndReadable(list)) {
         std::cout << "No file found\n";
         return;
     }

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "calculator/shared/fatal.h"
 #include "suite/core/entry_points.h"
@@ -51,7 +52,7 @@ void runLineLoop(std::string& path, bool flag, const stringDriver& plain, const 
                  lineLoopRules rules) {
     std::cout << "opening " << path << "\n";
     std::ifstream strings(path);
-    if (!strings.is_open()) {
+    if (!openAndReadable(strings)) {
         std::cout << "No file found\n";
         return;
     }
@@ -68,13 +69,20 @@ void runLineLoop(std::string& path, bool flag, const stringDriver& plain, const 
             for (int* timer : UNIT_TEST_TIMERS) *timer = 0;
         originalString = line;
         const std::clock_t started = std::clock();
-        if (label) out << line << " has assembly index: ";
+        // The line's result lines are gathered here and reach the file in
+        // one write once the line is done, so a run stopped during a line
+        // (a refusal, an interrupt, a termination) leaves only whole lines
+        // of the strings finished before it.
+        std::ostringstream lineResult;
+        if (label) lineResult << line << " has assembly index: ";
         if (printPathway)
-            recording(out, path);
+            recording(lineResult, path);
         else
-            plain(out, path);
+            plain(lineResult, path);
         const std::clock_t finished = std::clock();
-        if (label) out << "time to completion: " << finished - started << "\n";
+        if (label) lineResult << "time to completion: " << finished - started << "\n";
+        const std::string written = lineResult.str();
+        out.write(written.data(), static_cast<std::streamsize>(written.size()));
         if (rules.unitTestTimers && !flag) printTimers();
         // A finished line stays written whatever happens to the lines after it.
         refuseUnlessWritten(out, resultName);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "calculator/shared/fatal.h"
 #include "suite/core/globals.h"
 #include "suite/strings/string_globals.h"
 #include "suite/strings/substring_ids.h"
@@ -133,8 +134,12 @@ void recoverStringPathway(std::string path) {
             steps.push_back(reconstructedIntervallist{copies, 0});
         }
 
-    std::ofstream out(pathwayFilePath(stringPathwayName(path)));
-    if (!out) return;
+    const std::string fileName = pathwayFilePath(stringPathwayName(path));
+    std::ofstream out(fileName);
+    if (!out.is_open()) {
+        closePathwayFile(out, fileName);
+        return;
+    }
     out << "{\n\"file_graph\":[\n{\n";
     printOriginalString(out);
     out << "}\n],\n\"remnant\":[\n{\n";
@@ -145,4 +150,5 @@ void recoverStringPathway(std::string path) {
         printStringMatching(steps[k].copies, out);
     }
     out << "\n]\n}\n";
+    closePathwayFile(out, fileName);
 }

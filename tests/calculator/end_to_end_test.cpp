@@ -176,6 +176,77 @@ TEST(CommandLine, AResultFileThatCannotBeWrittenIsRefused) {
     }
 }
 
+// What stands where a file should go: a folder, or a full disk.
+enum class obstacle { folder, fullDisk };
+
+void block(const scratchFolder& dir, const std::string& name, obstacle what) {
+    if (what == obstacle::folder)
+        std::filesystem::create_directory(dir.file(name));
+    else
+        std::filesystem::create_symlink("/dev/full", dir.file(name));
+}
+
+struct writtenRunCase {
+    const char* name;
+    const char* fixtureName;
+    const char* inputName;  // as copied into the scratch folder
+    const char* index;
+};
+void PrintTo(const writtenRunCase& c, std::ostream* out) { *out << c.name; }
+
+std::string resultOf(const std::string& name, const std::string& index) {
+    return name + " has assembly index: " + index + "\ntime to completion: T\n";
+}
+
+class UnwritableFile : public testing::TestWithParam<writtenRunCase> {};
+
+// A pathway file that cannot be written is reported and fails the run; the
+// result is still written whole.
+TEST_P(UnwritableFile, APathwayFileIsReportedAndTheResultStillWritten) {
+    const writtenRunCase c = GetParam();
+    const std::string name = inputNameOf(c.inputName);
+    for (obstacle what : {obstacle::folder, obstacle::fullDisk}) {
+        scratchFolder dir;
+        dir.copyIn(fixture(c.fixtureName), c.inputName);
+        block(dir, name + "Pathway", what);
+        const runResult r = runVeltrix(dir, name);
+        EXPECT_EQ(r.status, 1) << (what == obstacle::folder ? "folder" : "full disk");
+        EXPECT_EQ(r.err, "veltrix: " + name + "Pathway: the pathway file cannot be written\n");
+        EXPECT_EQ(resultWithoutTime(readFile(dir.file(name + "Out"))), resultOf(name, c.index));
+    }
+    // Without pathway output nothing is owed.
+    scratchFolder dir;
+    dir.copyIn(fixture(c.fixtureName), c.inputName);
+    block(dir, name + "Pathway", obstacle::folder);
+    const runResult r = runVeltrix(dir, name + " -pathway=0");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(resultWithoutTime(readFile(dir.file(name + "Out"))), resultOf(name, c.index));
+}
+
+// A result file that takes the header but not the result (a full disk): the
+// message keeps the index the search found, and the exit frees the memo
+// records (the sanitizer build would report them lost otherwise: the search
+// of the ring graph leaves enough of them to be seen).
+TEST_P(UnwritableFile, AResultLostAfterTheSearchKeepsItsIndex) {
+    const writtenRunCase c = GetParam();
+    const std::string name = inputNameOf(c.inputName);
+    scratchFolder dir;
+    dir.copyIn(fixture(c.fixtureName), c.inputName);
+    block(dir, name + "Out", obstacle::fullDisk);
+    const runResult r = runVeltrix(dir, name);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "veltrix: " + name + "Out: the result file cannot be written; the index was " + c.index + "\n");
+    // The pathway is written before the result.
+    EXPECT_NE(readFile(dir.file(name + "Pathway")).find("\"duplicates\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GraphFileAndMolfile, UnwritableFile,
+    testing::Values(writtenRunCase{"graphFile", "six_ring_and_triangles", "six_ring_and_triangles", "6"},
+                    writtenRunCase{"molfile", "methane_explicit_h.mol", "methane.mol", "2"}),
+    caseName());
+
 TEST(CommandLine, MolfileIsPreferredAndAnOptionFirstIsAlsoTheInputName) {
     scratchFolder dir;
     dir.copyIn(fixture("chain5"), "water");
@@ -227,6 +298,33 @@ TEST(Interrupt, HandlerIsInstalledBeforeMain) {
     EXPECT_EQ(current.sa_handler, &signalHandler);
 }
 
+// The long search run with `options` (one argument or none) and interrupted
+// once it has reported a first index; console output of both streams.
+runResult interruptedLongSearch(const scratchFolder& dir, const char* options) {
+    runResult r;
+    const pid_t child = fork();
+    if (child < 0) return r;
+    if (child == 0) {
+        if (!freopen(dir.file("stdout.txt").c_str(), "w", stdout)) _exit(99);
+        if (!freopen(dir.file("stderr.txt").c_str(), "w", stderr)) _exit(99);
+        if (chdir(dir.path.c_str()) != 0) _exit(99);
+        if (*options)
+            execl(VELTRIX_BINARY, VELTRIX_BINARY, "long_search", options, static_cast<char*>(nullptr));
+        else
+            execl(VELTRIX_BINARY, VELTRIX_BINARY, "long_search", static_cast<char*>(nullptr));
+        _exit(98);
+    }
+    for (int i = 0; i < 600 && readFile(dir.file("stdout.txt")).find("min AI found so far") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(child, SIGINT);
+    int raw = 0;
+    waitpid(child, &raw, 0);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readFile(dir.file("stdout.txt"));
+    r.err = readFile(dir.file("stderr.txt"));
+    return r;
+}
+
 // A search that runs for many seconds, interrupted once it has reported a
 // first index: the run ends with status 2, the interrupt line carries that
 // index, the pathway file is written (also with pathway output off) and the
@@ -235,25 +333,9 @@ TEST(Interrupt, EndsTheRunWithTheBestPathwaySoFar) {
     for (const char* options : {"", "-pathway=0"}) {
         scratchFolder dir;
         dir.copyIn(fixture("long_search"), "long_search");
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (!freopen(dir.file("stdout.txt").c_str(), "w", stdout)) _exit(99);
-            if (chdir(dir.path.c_str()) != 0) _exit(99);
-            if (*options)
-                execl(VELTRIX_BINARY, VELTRIX_BINARY, "long_search", options, static_cast<char*>(nullptr));
-            else
-                execl(VELTRIX_BINARY, VELTRIX_BINARY, "long_search", static_cast<char*>(nullptr));
-            _exit(98);
-        }
-        for (int i = 0; i < 600 && readFile(dir.file("stdout.txt")).find("min AI found so far") == std::string::npos; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        kill(child, SIGINT);
-        int raw = 0;
-        waitpid(child, &raw, 0);
-        ASSERT_TRUE(WIFEXITED(raw)) << options;
-        EXPECT_EQ(WEXITSTATUS(raw), 2) << options;
-        const std::string out = readFile(dir.file("stdout.txt"));
+        const runResult r = interruptedLongSearch(dir, options);
+        EXPECT_EQ(r.status, 2) << options;
+        const std::string& out = r.out;
         std::smatch line;
         ASSERT_TRUE(std::regex_search(out, line, std::regex("Interrupt signal received. Lowest AI found: (-?[0-9]+)\n$")))
             << out;
@@ -270,6 +352,20 @@ TEST(Interrupt, EndsTheRunWithTheBestPathwaySoFar) {
         ASSERT_GE(pathway.size(), 4u);
         EXPECT_EQ(pathway.substr(pathway.size() - 4), "]\n}\n") << options;
     }
+}
+
+// An interrupt whose pathway file cannot be written says so and still ends
+// with the interrupt's status 2: the run was cut short, which says more
+// than a lost file; the result file stays empty as after any interrupt.
+TEST(Interrupt, APathwayThatCannotBeWrittenIsReportedAndTheStatusStaysTwo) {
+    scratchFolder dir;
+    dir.copyIn(fixture("long_search"), "long_search");
+    std::filesystem::create_directory(dir.file("long_searchPathway"));
+    const runResult r = interruptedLongSearch(dir, "");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("Interrupt signal received. Lowest AI found: "), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "veltrix: long_searchPathway: the pathway file cannot be written\n");
+    EXPECT_EQ(readFile(dir.file("long_searchOut")), "");
 }
 
 // A time budget stops the same search with the best index found so far.

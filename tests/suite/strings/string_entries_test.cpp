@@ -3,8 +3,15 @@
 // interrupt during a long line.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/suite/strings/string_test_support.h"
 
@@ -144,6 +151,149 @@ TEST(StringMode, LinesAreUsedAsRead) {
     std::ofstream(dir.file("crlf.txt")) << "abab\r\n";
     ASSERT_EQ(runSuite(dir, "crlf.txt -algoType=4 -pathway=0").status, 0);
     EXPECT_EQ(withoutTicks(readFile(dir.file("crlf.txtOut"))), "abab\r has assembly index: 3\ntime to completion: T\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Where the pathway files of a string run cannot go, and how many of the
+// lines of three_lines.txt (abab, ab, aa: two owe a file) are then lost.
+struct lostStringPathwayCase {
+    const char* name;
+    const char* folderOption;  // the -pathwayFolder option, or ""
+    const char* blockedFile;   // a file name made unwritable in the scratch folder, or ""
+    bool byFolder;             // blocked by a folder of that name, else by a link to a full disk
+    const char* messages;      // standard error of the run
+    bool rootWrites;           // root writes into it all the same
+};
+void PrintTo(const lostStringPathwayCase& c, std::ostream* out) { *out << c.name; }
+
+class LostStringPathway : public testing::TestWithParam<lostStringPathwayCase> {};
+
+TEST_P(LostStringPathway, IsReportedAndTheRunGoesOnToStatusOne) {
+    const lostStringPathwayCase& c = GetParam();
+    if (c.rootWrites && geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    scratchFolder dir;
+    dir.copyIn(stringFixture("three_lines.txt"), "in.txt");
+    std::filesystem::create_directory(dir.file("readOnly"));
+    std::filesystem::permissions(dir.file("readOnly"), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_exec);
+    if (*c.blockedFile) {
+        if (c.byFolder)
+            std::filesystem::create_directory(dir.file(c.blockedFile));
+        else
+            std::filesystem::create_symlink("/dev/full", dir.file(c.blockedFile));
+    }
+    const runResult r = runSuite(dir, std::string("in.txt ") + c.folderOption);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.messages);
+    // Every line is still searched and written.
+    EXPECT_EQ(withoutTicks(readFile(dir.file("in.txtOut"))),
+              "abab has assembly index: 2\ntime to completion: T\nab has assembly index: 1\ntime to completion: T\n"
+              "aa has assembly index: 1\ntime to completion: T\n");
+    std::filesystem::permissions(dir.file("readOnly"), std::filesystem::perms::owner_all);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StringMode, LostStringPathway,
+    testing::Values(
+        // Nothing can be made in /proc, not even by root.
+        lostStringPathwayCase{"folderWithoutRoom", "-pathwayFolder=/proc", "", true,
+                              "veltrix-suite: /proc/in.txt_0_Pathway: the pathway file cannot be written\n"
+                              "veltrix-suite: /proc/in.txt_2_Pathway: the pathway file cannot be written\n",
+                              false},
+        lostStringPathwayCase{"readOnlyFolder", "-pathwayFolder=readOnly", "", true,
+                              "veltrix-suite: readOnly/in.txt_0_Pathway: the pathway file cannot be written\n"
+                              "veltrix-suite: readOnly/in.txt_2_Pathway: the pathway file cannot be written\n",
+                              true},
+        lostStringPathwayCase{"folderInTheWay", "", "in.txt_0_Pathway", true,
+                              "veltrix-suite: in.txt_0_Pathway: the pathway file cannot be written\n", false},
+        lostStringPathwayCase{"fullDisk", "", "in.txt_2_Pathway", false,
+                              "veltrix-suite: in.txt_2_Pathway: the pathway file cannot be written\n", false}),
+    caseName());
+
+// Neither a folder nor a file that opens but cannot be read is a strings
+// file: "No file found" and no result file, as for a missing one.
+TEST(StringMode, AStringsFileThatCannotBeReadIsNotFound) {
+    for (const char* kind : {"folder", "unreadable"}) {
+        scratchFolder dir;
+        if (std::string(kind) == "folder")
+            std::filesystem::create_directory(dir.file("in.txt"));
+        else
+            // Opens for everyone, root included; its first read fails.
+            std::filesystem::create_symlink("/proc/self/mem", dir.file("in.txt"));
+        const runResult r = runSuite(dir, "in.txt");
+        EXPECT_EQ(r.status, 0) << kind;
+        EXPECT_EQ(r.out, "argv1: in.txt\nopening in.txt\nNo file found\n") << kind;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("in.txtOut"))) << kind;
+    }
+}
+
+// A line in which nothing repeats gets no pathway file; the next line does.
+TEST(StringPathways, ALineWithoutARepeatGetsNone) {
+    scratchFolder dir;
+    std::ofstream(dir.file("in.txt")) << "abcd\nabab\n";
+    ASSERT_EQ(runSuite(dir, "in.txt").status, 0);
+    EXPECT_FALSE(fileExists(dir.file("in.txt_0_Pathway")));
+    EXPECT_TRUE(fileExists(dir.file("in.txt_1_Pathway")));
+}
+
+// A line of 1,100 characters, far beyond the stream's own buffer, whose
+// search runs for minutes, after a first line of abab.
+std::string abababThenALongLine() {
+    std::string line;
+    unsigned state = 12345;
+    for (int k = 0; k < 1100; ++k) {
+        state = state * 1103515245u + 12345u;
+        line += "ab"[(state >> 16) & 1];
+    }
+    return "abab\n" + line + "\n";
+}
+
+// Runs the suite on in.txt in `dir` and, once the first line's result is in
+// the result file (the long line's search has begun), sends `signal`.
+// Returns the exit status, or -1 when the signal ended the process.
+int stoppedDuringTheLongLine(const scratchFolder& dir, int signal) {
+    const pid_t child = fork();
+    if (child < 0) return -2;
+    if (child == 0) {
+        if (!freopen(dir.file("console.txt").c_str(), "w", stdout)) _exit(99);
+        if (!freopen(dir.file("console.txt").c_str(), "a", stderr)) _exit(99);
+        if (chdir(dir.path.c_str()) != 0) _exit(99);
+        execl(VELTRIX_SUITE_BINARY, VELTRIX_SUITE_BINARY, "in.txt", static_cast<char*>(nullptr));
+        _exit(98);
+    }
+    for (int i = 0; i < 1200 && readFile(dir.file("in.txtOut")).find("time to completion: ") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(child, signal);
+    int raw = 0;
+    // A generous bound: a run that ignores the signal fails instead of
+    // hanging the test.
+    for (int i = 0; i < 2400 && waitpid(child, &raw, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (waitpid(child, &raw, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &raw, 0);
+        return -3;
+    }
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// Stopped during the long line, by the interrupt or by termination, the run
+// leaves the finished first line whole and nothing of the long one.
+TEST(StringMode, AStoppedRunLeavesOnlyWholeLines) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        scratchFolder dir;
+        std::ofstream(dir.file("in.txt")) << abababThenALongLine();
+        const int status = stoppedDuringTheLongLine(dir, signal);
+        EXPECT_NE(status, -3) << "the run did not stop on signal " << signal;
+        if (signal == SIGINT) {
+            EXPECT_EQ(status, 2) << readFile(dir.file("console.txt"));
+        }
+        EXPECT_EQ(withoutTicks(readFile(dir.file("in.txtOut"))), "abab has assembly index: 2\ntime to completion: T\n")
+            << "signal " << signal;
+    }
 }
 
 }  // namespace
