@@ -1,12 +1,7 @@
 // The built veltrix run in a scratch folder: console, result and pathway files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 // GCC 12 with the sanitizers warns about libstdc++'s own regex automaton
@@ -16,7 +11,6 @@
 #include <regex>
 #pragma GCC diagnostic pop
 #include <string>
-#include <thread>
 
 #include "calculator/front_end.h"
 #include "calculator/interrupt.h"
@@ -235,25 +229,11 @@ TEST(Interrupt, EndsTheRunWithTheBestPathwaySoFar) {
     for (const char* options : {"", "-pathway=0"}) {
         scratchFolder dir;
         dir.copyIn(fixture("long_search"), "long_search");
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (!freopen(dir.file("stdout.txt").c_str(), "w", stdout)) _exit(99);
-            if (chdir(dir.path.c_str()) != 0) _exit(99);
-            if (*options)
-                execl(VELTRIX_BINARY, VELTRIX_BINARY, "long_search", options, static_cast<char*>(nullptr));
-            else
-                execl(VELTRIX_BINARY, VELTRIX_BINARY, "long_search", static_cast<char*>(nullptr));
-            _exit(98);
-        }
-        for (int i = 0; i < 600 && readFile(dir.file("stdout.txt")).find("min AI found so far") == std::string::npos; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        kill(child, SIGINT);
-        int raw = 0;
-        waitpid(child, &raw, 0);
-        ASSERT_TRUE(WIFEXITED(raw)) << options;
-        EXPECT_EQ(WEXITSTATUS(raw), 2) << options;
-        const std::string out = readFile(dir.file("stdout.txt"));
+        int lowest = 0;
+        const runResult r = interruptAfter(VELTRIX_BINARY, dir, std::string("long_search ") + options, "0", lowest,
+                                           "min AI found so far");
+        EXPECT_EQ(r.status, 2) << options;
+        const std::string& out = r.out;
         std::smatch line;
         ASSERT_TRUE(std::regex_search(out, line, std::regex("Interrupt signal received. Lowest AI found: (-?[0-9]+)\n$")))
             << out;
