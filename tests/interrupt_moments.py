@@ -81,7 +81,7 @@ SIGINT_BIT = 1 << (signal.SIGINT - 1)
 # a guard against a program that never gets there.
 HANDLER_WAIT = 600.0
 # How often a run is looked at while waiting for a moment.
-POLL = 0.001
+POLL = 0.005
 
 
 def handler_in_place(pid, program):

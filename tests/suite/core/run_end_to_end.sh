@@ -81,7 +81,7 @@ wait_until_under_way() {
             since=$(used)
         fi
         [ -n "$since" ] && awk -v a="$(used)" -v b="$since" -v s="$seconds" 'BEGIN {exit !(a - b >= s)}' && return
-        sleep 0.01
+        sleep 0.05
     done
 }
 
