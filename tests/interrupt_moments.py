@@ -7,13 +7,15 @@ usage: interrupt_moments.py PROGRAM MOLECULES_DIR [OPTION ...]
 The molecule is made by joining two reference molecules of
 MOLECULES_DIR/gdb17_200 with one bond (a search of about half a second in the
 Release build); it is written into a scratch folder, never into the tree. One
-uninterrupted run gives the length T of a run and its index. Then SIGINT is
-sent at moments spread over start-up (the first milliseconds), the
-enumeration and search (fractions of T) and the end of the run, counted from
-the moment the program has its handler in place (read from /proc: before
-that the dynamic loader, and in the sanitizer build the sanitizer's own
-start-up, run no code of the program, and no program can answer a signal
-there). Every
+uninterrupted run gives the length T of a run in processor time and its
+index. Then SIGINT is sent at moments spread over start-up (the first
+milliseconds), the enumeration and search (fractions of T) and the end of the
+run, counted from the moment the program has its handler in place (read from
+/proc: before that the dynamic loader, and in the sanitizer build the
+sanitizer's own start-up, run no code of the program, and no program can
+answer a signal there). The fractions of T are counted in the processor time
+the program has used, so a loaded machine, which stretches a run's wall time
+and not its processor time, moves no moment to another part of the run. Every
 interrupted run must end with status 2 and the interrupt line, leave the
 result file empty or absent, and leave a pathway file that the json module
 reads whose duplicates save exactly what the reported index says (bonds - 1 -
@@ -29,6 +31,7 @@ otherwise, 77 when the reference molecules are absent (CTest: skipped).
 import json
 import os
 import re
+import resource
 import signal
 import subprocess
 import sys
@@ -44,7 +47,7 @@ INDEX_LINE = re.compile(r" has assembly index: (-?\d+)")
 # Seconds after the handler is in place: static set-up, the command line,
 # reading the molfile.
 START_UP_MOMENTS = (0.0, 0.001, 0.003, 0.01, 0.03)
-# Fractions of the length of an uninterrupted run.
+# Fractions of the processor time of an uninterrupted run.
 RUN_FRACTIONS = (0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.97, 1.0)
 # A moment before this fraction of a run must find it still running.
 MUST_INTERRUPT_BEFORE = 0.5
@@ -74,8 +77,11 @@ def write_joined(folder, out_path):
 
 
 SIGINT_BIT = 1 << (signal.SIGINT - 1)
-# How long to wait for a started program to have its handler in place.
-HANDLER_WAIT = 30.0
+# How long to wait for a started program to have its handler in place: only
+# a guard against a program that never gets there.
+HANDLER_WAIT = 600.0
+# How often a run is looked at while waiting for a moment.
+POLL = 0.005
 
 
 def handler_in_place(pid, program):
@@ -92,20 +98,46 @@ def handler_in_place(pid, program):
     return False
 
 
-def run(program, folder, options, moment=None):
-    """(status, console) of one run, interrupted `moment` seconds after its
-    handler is in place."""
+def processor_seconds(pid):
+    """User and system time process `pid` has used so far, or None."""
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            # The fields after the command name (which ends at the last ')'):
+            # state first, user and system ticks as the 12th and 13th.
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def children_seconds():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def run(program, folder, options, moment=None, processor=None):
+    """(status, console) of one run, interrupted `moment` seconds of wall time
+    or `processor` seconds of its own processor time after its handler is in
+    place."""
     for leftover in (NAME + "Out", NAME + "Pathway"):
         path = os.path.join(folder, leftover)
         if os.path.exists(path):
             os.remove(path)
     with tempfile.TemporaryFile() as console:
         proc = subprocess.Popen([program, NAME] + options, cwd=folder, stdout=console, stderr=subprocess.STDOUT)
-        if moment is not None:
+        if moment is not None or processor is not None:
             deadline = time.monotonic() + HANDLER_WAIT
             while not handler_in_place(proc.pid, program) and proc.poll() is None and time.monotonic() < deadline:
                 time.sleep(0.0002)
-            time.sleep(moment)
+            if moment is not None:
+                time.sleep(moment)
+            else:
+                since = processor_seconds(proc.pid)
+                while proc.poll() is None and since is not None:
+                    used = processor_seconds(proc.pid)
+                    if used is None or used - since >= processor:
+                        break
+                    time.sleep(POLL)
             try:
                 proc.send_signal(signal.SIGINT)
             except ProcessLookupError:
@@ -169,8 +201,10 @@ def main(argv):
         write_joined(source, os.path.join(folder, NAME + ".mol"))
         plain = [o for o in options if not o.startswith("-pathway=")]
         started = time.monotonic()
+        before = children_seconds()
         status, console = run(program, folder, plain + ["-pathway=1"])
-        length = time.monotonic() - started
+        length = children_seconds() - before
+        wall = time.monotonic() - started
         result = read(folder, NAME + "Out") or ""
         found = INDEX_LINE.search(result)
         if status != 0 or not found:
@@ -179,14 +213,19 @@ def main(argv):
         full = json.loads(read(folder, NAME + "Pathway"))
         reference = {"index": int(found.group(1)), "removed_edges": full["removed_edges"],
                      "bonds": sum(len(graph["Edges"]) for graph in full["file_graph"])}
-        print("uninterrupted: index %d in %.3f s" % (reference["index"], length))
+        print("uninterrupted: index %d in %.3f s of processor time (%.3f s wall)" % (
+            reference["index"], length, wall))
 
-        moments = [(m, m < MUST_INTERRUPT_BEFORE * length) for m in START_UP_MOMENTS]
-        moments += [(f * length, f < MUST_INTERRUPT_BEFORE) for f in RUN_FRACTIONS]
+        # (wall seconds, processor seconds, whether the run must be interrupted)
+        moments = [(m, None, m < MUST_INTERRUPT_BEFORE * length) for m in START_UP_MOMENTS]
+        moments += [(None, f * length, f < MUST_INTERRUPT_BEFORE) for f in RUN_FRACTIONS]
         problems, interrupted = [], 0
-        for moment, must in moments:
-            where = "SIGINT at %.3f s" % moment
-            status, console = run(program, folder, options, moment)
+        for moment, processor, must in moments:
+            if moment is not None:
+                where = "SIGINT at %.3f s" % moment
+            else:
+                where = "SIGINT after %.3f s of processor time" % processor
+            status, console = run(program, folder, options, moment, processor)
             if status == INTERRUPT_STATUS:
                 interrupted += 1
                 problems += check_interrupted(folder, console, reference, where, "-pathway=0" in options)

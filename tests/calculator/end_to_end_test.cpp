@@ -1,12 +1,7 @@
 // The built veltrix run in a scratch folder: console, result and pathway files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 // GCC 12 with the sanitizers warns about libstdc++'s own regex automaton
@@ -16,7 +11,6 @@
 #include <regex>
 #pragma GCC diagnostic pop
 #include <string>
-#include <thread>
 
 #include "calculator/front_end.h"
 #include "calculator/interrupt.h"
@@ -314,7 +308,9 @@ runResult interruptedLongSearch(const scratchFolder& dir, const char* options) {
             execl(VELTRIX_BINARY, VELTRIX_BINARY, "long_search", static_cast<char*>(nullptr));
         _exit(98);
     }
-    for (int i = 0; i < 600 && readFile(dir.file("stdout.txt")).find("min AI found so far") == std::string::npos; ++i)
+    // The first improvement line is printed from main, after the handler is
+    // in place; the limit only guards against a run that never gets going.
+    for (int i = 0; i < 12000 && readFile(dir.file("stdout.txt")).find("min AI found so far") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     kill(child, SIGINT);
     int raw = 0;

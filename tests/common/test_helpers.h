@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -241,24 +246,84 @@ inline runResult runProgram(const std::string& binary, const scratchFolder& dir,
     return r;
 }
 
-// Runs `binary` with `args` inside `dir`, sends it the interrupt signal after
-// `seconds` and waits for it: its exit status and its console output (both
+// Whether process `pid` runs `binary` (its exec is done) and catches SIGINT,
+// read from /proc. Only from then on does an interrupt reach the program's
+// own handler: before the exec no code of the program runs, and a program
+// started in the background by a non-interactive shell has SIGINT ignored
+// until it installs its handler.
+inline bool catchesInterrupt(pid_t pid, const std::string& binary) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::error_code error;
+    if (!std::filesystem::equivalent(std::filesystem::read_symlink(proc + "/exe", error), binary, error)) return false;
+    std::ifstream status(proc + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1)) & 1;
+    return false;
+}
+
+// The processor time (user and system) process `pid` has used, in seconds.
+inline double processorSecondsOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    // The fields after the command name, which ends at the last ')': state
+    // first, then user and system time as the 12th and 13th.
+    const size_t name = text.rfind(')');
+    if (name == std::string::npos) return 0;
+    std::istringstream fields(text.substr(name + 1));
+    std::string field;
+    double ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i)
+        if (i >= 12) ticks += std::stod(field);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Runs `binary` with `args` (already shell-quoted) inside `dir` and sends it
+// the interrupt signal once it is under way: its handler is in place, it has
+// used `seconds` of processor time since (processor time, so that a slow or
+// loaded machine makes the test last longer and nothing else) and, unless
+// `shown` is empty, its console shows `shown`. Then waits for it: its exit
+// status (-1 when it did not exit normally) and its console output (both
 // streams); `lowest` receives the index of its interrupt line, or -2 when
-// there is none.
+// there is none. A program that ends first is not signalled.
 inline runResult interruptAfter(const std::string& binary, const scratchFolder& dir, const std::string& args,
-                                const std::string& seconds, int& lowest) {
-    const std::string command = "cd '" + dir.path + "' && { '" + binary + "' " + args +
-                                " > console.txt 2>&1 & pid=$!; sleep " + seconds +
-                                "; kill -INT $pid; wait $pid; echo $? > status.txt; }";
+                                const std::string& seconds, int& lowest, const std::string& shown = "") {
     runResult r;
-    if (std::system(command.c_str()) != 0) return r;
-    r.status = std::atoi(readFile(dir.file("status.txt")).c_str());
-    r.out = readFile(dir.file("console.txt"));
+    lowest = -2;
+    const std::string console = dir.file("console.txt");
+    const std::string command = "exec '" + binary + "' " + args;
+    const pid_t child = fork();
+    if (child < 0) return r;
+    if (child == 0) {
+        const int out = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || chdir(dir.path.c_str()) != 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(127);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Only a guard against a program that hangs before it gets going; the
+    // signal is sent as soon as the program is under way.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    const double wanted = std::stod(seconds);
+    int raw = 0;
+    bool ended = false;
+    double since = -1;
+    while (!(ended = waitpid(child, &raw, WNOHANG) == child) && std::chrono::steady_clock::now() < giveUp) {
+        if (since < 0 && catchesInterrupt(child, binary)) since = processorSecondsOf(child);
+        if (since >= 0 && processorSecondsOf(child) - since >= wanted &&
+            (shown.empty() || readFile(console).find(shown) != std::string::npos))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!ended) {
+        kill(child, SIGINT);
+        waitpid(child, &raw, 0);
+    }
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readFile(console);
     const std::string marker = "Interrupt signal received. Lowest AI found: ";
     const size_t at = r.out.rfind(marker);
-    lowest = at == std::string::npos ? -2 : std::atoi(r.out.c_str() + at + marker.size());
-    std::filesystem::remove(dir.file("console.txt"));
-    std::filesystem::remove(dir.file("status.txt"));
+    if (at != std::string::npos) lowest = std::atoi(r.out.c_str() + at + marker.size());
+    std::filesystem::remove(console);
     return r;
 }
 

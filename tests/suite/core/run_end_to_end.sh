@@ -65,6 +65,26 @@ for case in "1 2" "2 1" "3 1" "4 0"; do
     [ "$lines" = "$2" ] || fail "discharge=$1: $lines discharge lines, expected $2"
 done
 
+# Waits until process $1 catches SIGINT (its handler is in place: before
+# that a background job of this shell has SIGINT ignored) and has used $2
+# seconds of processor time since, so the signal lands in the search however
+# slowly the machine starts or runs the program. Gives up when the process
+# ends.
+wait_until_under_way() {
+    local pid=$1 seconds=$2 program since=""
+    program=$(readlink -f "$suite")
+    # User and system ticks: the 12th and 13th fields after the command name.
+    used() { sed 's/.*) //' "/proc/$pid/stat" 2> /dev/null | awk -v hz="$(getconf CLK_TCK)" '{print ($12 + $13) / hz}'; }
+    while [ -e "/proc/$pid" ]; do
+        if [ -z "$since" ] && [ "$(readlink "/proc/$pid/exe" 2> /dev/null)" = "$program" ] &&
+            (( 0x$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$pid/status" 2> /dev/null || echo 0) & 2 )); then
+            since=$(used)
+        fi
+        [ -n "$since" ] && awk -v a="$(used)" -v b="$since" -v s="$seconds" 'BEGIN {exit !(a - b >= s)}' && return
+        sleep 0.05
+    done
+}
+
 # The interrupt: status 2, the interrupt line and a complete pathway file,
 # with and without the pathway option. The run is long enough to be stopped
 # well before it ends.
@@ -72,7 +92,7 @@ for options in "" "-pathway=0"; do
     rm -f grid4x5Pathway
     "$suite" grid4x5 -runStrings=0 $options > interrupt.console 2>&1 &
     pid=$!
-    sleep 1
+    wait_until_under_way "$pid" 1
     kill -INT "$pid"
     wait "$pid"
     status=$?

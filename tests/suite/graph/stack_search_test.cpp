@@ -37,8 +37,8 @@ TEST(StackSearchEntry, EnumerationLimitWritesAQuestionMark) {
     EXPECT_EQ(resultOf(dir, "chain7"), "chain7 has assembly index: ?\ntime to completion: T\n");
 }
 
-// A run of minutes stopped after a second: the interrupt line, status 2, an
-// empty result file and a pathway file without steps.
+// A run of minutes stopped after a second of processor time: the interrupt
+// line, status 2, an empty result file and a pathway file without steps.
 TEST(StackSearchEntry, InterruptWritesAPathwayWithoutSteps) {
     scratchFolder dir;
     dir.copyIn(graphFixture("grid4x5.mol"), "grid4x5.mol");

@@ -117,8 +117,8 @@ TEST(StringApproximations, NeverBelowTheExactIndex) {
     }
 }
 
-// A long binary line stopped after half a second: the interrupt line,
-// status 2, and the pathway file named after the input path.
+// A long binary line stopped after half a second of processor time: the
+// interrupt line, status 2, and the pathway file named after the input path.
 TEST(StringAlgorithm3, InterruptNamesThePathwayAfterTheInput) {
     scratchFolder dir;
     dir.copyIn(testData("suite/strings/long_binary_line.txt"), "long.txt");

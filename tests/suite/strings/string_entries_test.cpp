@@ -117,8 +117,9 @@ TEST(StringPathways, RelativeFolderIsTheSameForEveryLine) {
     EXPECT_FALSE(fileExists(dir.file("work/in.txt_2_Pathway")));
 }
 
-// A long line stopped after half a second: the interrupt line with that
-// line's best, status 2, and the pathway file named after the input path.
+// A long line stopped after half a second of processor time: the interrupt
+// line with that line's best, status 2, and the pathway file named after the
+// input path.
 TEST(StringMode, InterruptDuringALongLine) {
     scratchFolder dir;
     dir.copyIn(stringFixture("long_line.txt"), "long.txt");
