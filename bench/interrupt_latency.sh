@@ -17,8 +17,10 @@ seconds=${1:-20}
 build=$(cd "${2:-$here/../build}" && pwd)
 molecules=${3:-$here/../../shared/data/molecules}/gdb17_200
 searches=${SEARCHES:-veltrix algo0 algo2 algo3}
-# Five molecules of 19 bonds each and four joining bonds: 99 bonds.
-joined=${JOINED:-153.mol 160.mol 163.mol 164.mol 165.mol}
+# Five copies of one molecule of 19 bonds and four joining bonds: 99 bonds
+# whose many equal subgraphs make large classes and tables (five different
+# molecules make a much easier search).
+joined=${JOINED:-153.mol 153.mol 153.mol 153.mol 153.mol}
 name=joined
 
 for f in $joined; do

@@ -229,8 +229,10 @@ TEST(Interrupt, HandlerIsInstalledBeforeMain) {
 
 // A search that runs for many seconds, interrupted once it has reported a
 // first index: the run ends with status 2, the interrupt line carries that
-// index, the pathway file is written (also with pathway output off) and the
-// result file stays empty.
+// index, the pathway file is written (also with pathway output off), the
+// result file stays empty, and the answer comes well within a generous bound
+// (it takes milliseconds; the bound catches a search that stopped looking at
+// the signal, not a slow machine).
 TEST(Interrupt, EndsTheRunWithTheBestPathwaySoFar) {
     for (const char* options : {"", "-pathway=0"}) {
         scratchFolder dir;
@@ -248,9 +250,11 @@ TEST(Interrupt, EndsTheRunWithTheBestPathwaySoFar) {
         }
         for (int i = 0; i < 600 && readFile(dir.file("stdout.txt")).find("min AI found so far") == std::string::npos; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto signalled = std::chrono::steady_clock::now();
         kill(child, SIGINT);
         int raw = 0;
         waitpid(child, &raw, 0);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 10.0) << options;
         ASSERT_TRUE(WIFEXITED(raw)) << options;
         EXPECT_EQ(WEXITSTATUS(raw), 2) << options;
         const std::string out = readFile(dir.file("stdout.txt"));
