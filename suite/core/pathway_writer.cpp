@@ -31,8 +31,9 @@ long long tableIndex(int id, idIndexing indexing) {
     return index;
 }
 
-// Only the classes of the chain's steps get their masks: a copy of every
-// mask would double the memory of a large run at its interrupt.
+// Only the classes of the chain's steps get their masks, and without a step
+// the masks are not walked at all: a copy of every mask would double the
+// memory of a large run at its interrupt.
 maskTable buildMaskTable(idIndexing indexing, const std::vector<assemblyPath*>& chain) {
     // Slot 0 stays empty: ids count from 1.
     maskTable table(lightKeyPrint.size() + 1);
@@ -46,6 +47,7 @@ maskTable buildMaskTable(idIndexing indexing, const std::vector<assemblyPath*>& 
         if (slot > 0 && slot < static_cast<long long>(table.size()) && entry.second >= 0 && stepClass[slot])
             table[slot].resize(static_cast<size_t>(entry.second) + 1);
     }
+    if (chain.size() < 2) return table;
     for (const auto& [mask, entry] : lightMaskHashPrint) {
         long long slot = tableIndex(entry.first, indexing);
         if (slot < 0 || slot >= static_cast<long long>(table.size())) continue;
