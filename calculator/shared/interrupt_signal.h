@@ -1,13 +1,18 @@
 // The interrupt signal (SIGINT), as both programs take it. The handler only
 // records that the signal came: it runs between any two instructions, when
 // the tables the pathway writer walks may be half updated. Every search calls
-// pollInterrupt() at its safe points (each search step, each enumerated
-// occurrence, each pair tried and every few thousand steps of the longer
-// loops between them), and there the recorded signal is answered: the
-// interrupt line with the best index so far, the pathway found so far, and
-// the end of the process with the signal number as its status. The answer is
-// the same in both programs but for the pathway, which each program writes
-// with its own writer (writeInterruptedPathway, in its interrupt.cpp).
+// pollInterrupt() at its safe points, places where no table the writer walks
+// is in the middle of a change: each search step, each enumerated
+// occurrence, each set and each pair a level loop takes, each member a class
+// pairs, and each entry of the long table walks (the DAG conversion and
+// purge, the memo's discharge). A poll is one load of a volatile flag, so a
+// loop can afford one per iteration; what no poll can split is a single
+// library call, such as the rehash of a hash table of many millions of
+// entries. At a poll the recorded signal is answered: the interrupt line with
+// the best index so far, the pathway found so far, and the end of the process
+// with the signal number as its status. The answer is the same in both
+// programs but for the pathway, which each program writes with its own writer
+// (writeInterruptedPathway, in its interrupt.cpp).
 #pragma once
 
 #include <csignal>
