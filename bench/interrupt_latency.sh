@@ -54,6 +54,10 @@ with open(out, "w") as f:
 EOF
 echo "molecule: $(sed -n 4p "$scratch/$name.mol" | cut -c4-6 | tr -d ' ') bonds, SIGINT after $seconds s"
 
+# GNU time reports the peak memory (0 without it).
+peak=()
+[ -x /usr/bin/time ] && peak=(/usr/bin/time -f '%M' -o "$scratch/peak")
+
 # Whether process $1 has a handler for SIGINT (bit 2 of SigCgt) in place.
 handler_in_place() {
   local mask
@@ -70,9 +74,11 @@ interrupt() {
     return
   fi
   rm -f "$scratch/$name"Out "$scratch/$name"Pathway
-  (cd "$scratch" && exec /usr/bin/time -f '%M' -o "$scratch/peak" "$program" "$name" "$@" > "$scratch/console" 2>&1) &
+  rm -f "$scratch/peak"
+  (cd "$scratch" && exec "${peak[@]}" "$program" "$name" "$@" > "$scratch/console" 2>&1) &
   local job=$! pid=
-  # /usr/bin/time's child is the program.
+  # With /usr/bin/time the program is its child (it ignores SIGINT itself).
+  [ ${#peak[@]} -eq 0 ] && pid=$job
   while [ -z "$pid" ] && kill -0 "$job" 2>/dev/null; do
     pid=$(pgrep -P "$job" | head -n 1)
     sleep 0.01
