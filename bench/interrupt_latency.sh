@@ -10,7 +10,10 @@
 # whether the pathway file parses with python3's json module.
 #   bench/interrupt_latency.sh [SECONDS] [BUILD_DIR] [MOLECULES_DIR]
 # SEARCHES (space-separated labels: veltrix algo0 algo2 algo3) picks a subset;
-# JOINED (molfile names of gdb17_200) picks the molecules joined.
+# JOINED (molfile names of gdb17_200) picks the molecules joined. The searches
+# run one after the other: after a few minutes each holds many GiB (veltrix
+# and algorithm 2 over 11 GiB after six), so two at once can exhaust a
+# machine of 24 GiB.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 seconds=${1:-20}
