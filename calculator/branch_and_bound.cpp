@@ -29,6 +29,7 @@ std::vector<validMatchings> buildPairs(const Set& cls) {
     std::vector<validMatchings> pairs;
     const auto& members = cls.members;
     for (size_t i = 0; i < members.size(); ++i) {
+        pollInterrupt();
         for (size_t j = i + 1; j < members.size(); ++j) {
             const edgeMask& left = memberMask(members[i]);
             const edgeMask& right = memberMask(members[j]);
@@ -111,6 +112,7 @@ void initialRecursiveAssembly(assemblyState& state, int& minAI, std::ofstream& o
             if (entry.second.members.size() < 2) continue;
             std::vector<validMatchings> pairs = buildPairs(entry.second);
             for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
+                pollInterrupt();
                 // Once the run is stopped every child would return at once.
                 if (interruptFlag) return;
                 assemblyState child;
@@ -141,6 +143,7 @@ void dagRecursiveAssembly(assemblyState& state, int& minAI) {
         std::vector<edgeMask> covered(fragmentCount);
         edgeMask running;
         for (auto& entry : *level) {
+            pollInterrupt();
             dagDuplicateSet& cls = entry.second;
             if (cls.unpaired) continue;
             edgeMask classUnion;
@@ -160,6 +163,7 @@ void dagRecursiveAssembly(assemblyState& state, int& minAI) {
 
             std::vector<validMatchings> pairs = buildPairs(cls);
             for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
+                pollInterrupt();
                 if (interruptFlag) return;
                 assemblyState child;
                 makeChild(state, *pair, child);

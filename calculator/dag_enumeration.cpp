@@ -68,6 +68,7 @@ bool dagDuplicateGenerator(dagDuplicateSet& set, std::map<int, dagDuplicateSet>&
     bool result = false;
     std::vector<bool> paired(n, false);
     for (size_t i = 0; i < n; ++i) {
+        pollInterrupt();
         potentialDuplicate& mi = set.members[i];
         for (size_t j = i + 1; j < n; ++j) {
             const potentialDuplicate& mj = set.members[j];

@@ -81,6 +81,7 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
             const size_t n = cls.members.size();
             std::vector<bool> paired(n, false);
             for (size_t i = 0; i < n; ++i) {
+                pollInterrupt();
                 for (size_t j = i + 1; j < n; ++j) {
                     if (coexist(cls.members[i], cls.members[j]))
                         paired[i] = paired[j] = true;
@@ -116,6 +117,7 @@ void convertDag(std::vector<dagLevelMap>& dagLevels) {
     for (size_t j = 1; j < L; ++j) {
         int32_t number = 0;
         for (auto& entry : dagLevels[j]) {
+            pollInterrupt();
             const std::pair<int, int>* canonical = canonicalEntry(entry.first);
             entry.second.first = canonical ? canonical->first : -1;
             position[j].emplace(entry.first, number++);
@@ -124,6 +126,7 @@ void convertDag(std::vector<dagLevelMap>& dagLevels) {
     for (size_t j = 0; j + 1 < L; ++j) {
         DAG[j].reserve(dagLevels[j].size());
         for (const auto& entry : dagLevels[j]) {
+            pollInterrupt();
             dagNode node{entry.first, entry.second.first, {}};
             node.children.reserve(entry.second.second.size());
             for (const edgeMask& child : entry.second.second) node.children.push_back(position[j + 1].at(child));

@@ -27,7 +27,7 @@ extern bool disjointCompensation;  // report index - pieces + 1; false
 
 // Run state (programName "veltrix" and inputFileName: shared_state.h).
 extern std::string moleculeName;    // pathway file name; "" until assemblyCalculator finds a file
-extern int minAIfound;              // best index so far, for the interrupt line; -1; set by the search
+// minAIfound (best index so far, for the interrupt line): shared_state.h.
 extern assemblyPath* minAssemblyPath;  // memo record of the best state; null; set by the search
 extern std::vector<edgeTriple> removedEdges;  // bonds taken out before the search; filled by improvedBnB
 extern clock_t startTime;           // processor clock at the start of improvedBnB; 0

@@ -1,34 +1,9 @@
-// Interrupt handling of veltrix.
+// What veltrix writes on an interrupt; the rest of the answer is shared
+// (calculator/shared/interrupt_signal.cpp).
 #include "calculator/interrupt.h"
-
-#include <csignal>
-#include <cstdlib>
-#include <iostream>
 
 #include "calculator/globals.h"
 #include "calculator/pathway_writer.h"
 
-volatile sig_atomic_t interruptSignal = 0;
-
-void signalHandler(int signal) { interruptSignal = signal; }
-
-namespace {
-
-// Installed before main and before any static object of the program is
-// built, so that a signal in the first milliseconds of a run (the sanitizer
-// build takes tens of them to start) is recorded and answered like any
-// other instead of killing the process without a file. main installs it
-// again first thing.
-__attribute__((constructor(101))) void installHandlerBeforeMain() { std::signal(SIGINT, signalHandler); }
-
-}  // namespace
-
-void actOnInterrupt() {
-    const int signal = interruptSignal;
-    std::cout << "Interrupt signal received. Lowest AI found: " << minAIfound << "\n";
-    recoverPathway2(removedEdges);
-    clearPathMap();
-    minAssemblyPath = nullptr;
-    std::cout.flush();
-    std::exit(signal);
-}
+// The memo records stay allocated: the process ends right after this.
+void writeInterruptedPathway() { recoverPathway2(removedEdges); }

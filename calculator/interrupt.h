@@ -1,18 +1,7 @@
-// The interrupt signal. The handler only records that the signal came; the
-// calculation acts on it at its next safe point, where the tables the
-// pathway writer walks are consistent.
+// The interrupt signal of veltrix. The handler, the recorded signal, the
+// safe-point poll and the answer are shared with the suite
+// (calculator/shared/interrupt_signal.h); interrupt.cpp supplies what the
+// calculator writes on an interrupt: the pathway of its best memo record.
 #pragma once
 
-#include <csignal>
-
-constexpr int INTERRUPT_EXIT_STATUS = SIGINT;
-
-extern volatile sig_atomic_t interruptSignal;
-
-void signalHandler(int signal);
-// At a safe point: when the signal was recorded, prints the best index,
-// writes the pathway of the best record and ends the process with status 2.
-void actOnInterrupt();
-inline void pollInterrupt() {
-    if (interruptSignal) actOnInterrupt();
-}
+#include "calculator/shared/interrupt_signal.h"

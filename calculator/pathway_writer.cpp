@@ -62,11 +62,19 @@ void recoverPathway2(std::vector<edgeTriple>& removed) {
     for (const assemblyPath* p = minAssemblyPath; p; p = p->parent) chain.push_back(p);
     std::reverse(chain.begin(), chain.end());
 
+    // Only the classes of the chain's steps get their masks, and without a
+    // step the masks are not walked at all: a copy of every mask would double
+    // the memory of a large run at its interrupt.
+    std::vector<bool> stepClass(graphHashMap.size(), false);
+    for (size_t i = 1; i < chain.size(); ++i)
+        if (!chain[i]->key.empty() && chain[i]->key[0] >= 0 && static_cast<size_t>(chain[i]->key[0]) < stepClass.size())
+            stepClass[chain[i]->key[0]] = true;
     std::vector<std::vector<edgeMask>> table(graphHashMap.size());
     for (const auto& cls : graphHashMap)
-        if (cls.second.first >= 0 && static_cast<size_t>(cls.second.first) < table.size())
+        if (cls.second.first >= 0 && static_cast<size_t>(cls.second.first) < table.size() && stepClass[cls.second.first])
             table[cls.second.first].resize(cls.second.second + 1);
     for (const auto& entry : bitsetHashTable) {
+        if (chain.size() < 2) break;
         const int id = entry.second.first, ordinal = entry.second.second;
         if (id >= 0 && static_cast<size_t>(id) < table.size() && ordinal >= 0 &&
             static_cast<size_t>(ordinal) < table[id].size())

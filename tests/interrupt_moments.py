@@ -23,7 +23,10 @@ index, or no duplicate while no index is known yet; with -pathway=0 a search
 that keeps no pathway records may leave no duplicate at all), with the bonds removed
 before the search listed as an uninterrupted run with pathway lists them. A
 moment after the run has ended may find it finished: then its result must be
-the uninterrupted one. Every moment before half of T must interrupt the run.
+the uninterrupted one. Every moment before half of T must interrupt the run,
+and every interrupted run must end within ANSWER_BOUND seconds of the signal
+(a generous bound: the runs answer in milliseconds; it catches a search that
+no longer looks at the signal, not a slow machine).
 
 Each OPTION goes to PROGRAM unchanged. Exits 0 when every moment passes, 1
 otherwise, 77 when the reference molecules are absent (CTest: skipped).
@@ -82,6 +85,8 @@ SIGINT_BIT = 1 << (signal.SIGINT - 1)
 HANDLER_WAIT = 600.0
 # How often a run is looked at while waiting for a moment.
 POLL = 0.005
+# Seconds an interrupted run may take from the signal to its end.
+ANSWER_BOUND = 10.0
 
 
 def handler_in_place(pid, program):
@@ -116,15 +121,17 @@ def children_seconds():
 
 
 def run(program, folder, options, moment=None, processor=None):
-    """(status, console) of one run, interrupted `moment` seconds of wall time
-    or `processor` seconds of its own processor time after its handler is in
-    place."""
+    """(status, console, answer) of one run, interrupted `moment` seconds of
+    wall time or `processor` seconds of its own processor time after its
+    handler is in place; answer is the seconds from the signal to the end of
+    the run (0 without a signal)."""
     for leftover in (NAME + "Out", NAME + "Pathway"):
         path = os.path.join(folder, leftover)
         if os.path.exists(path):
             os.remove(path)
     with tempfile.TemporaryFile() as console:
         proc = subprocess.Popen([program, NAME] + options, cwd=folder, stdout=console, stderr=subprocess.STDOUT)
+        signalled = None
         if moment is not None or processor is not None:
             deadline = time.monotonic() + HANDLER_WAIT
             while not handler_in_place(proc.pid, program) and proc.poll() is None and time.monotonic() < deadline:
@@ -139,12 +146,14 @@ def run(program, folder, options, moment=None, processor=None):
                         break
                     time.sleep(POLL)
             try:
+                signalled = time.monotonic()
                 proc.send_signal(signal.SIGINT)
             except ProcessLookupError:
                 pass
         proc.wait()
+        answer = time.monotonic() - signalled if signalled is not None else 0.0
         console.seek(0)
-        return proc.returncode, console.read().decode(errors="replace")
+        return proc.returncode, console.read().decode(errors="replace"), answer
 
 
 def read(folder, name):
@@ -202,7 +211,7 @@ def main(argv):
         plain = [o for o in options if not o.startswith("-pathway=")]
         started = time.monotonic()
         before = children_seconds()
-        status, console = run(program, folder, plain + ["-pathway=1"])
+        status, console, _ = run(program, folder, plain + ["-pathway=1"])
         length = children_seconds() - before
         wall = time.monotonic() - started
         result = read(folder, NAME + "Out") or ""
@@ -225,10 +234,12 @@ def main(argv):
                 where = "SIGINT at %.3f s" % moment
             else:
                 where = "SIGINT after %.3f s of processor time" % processor
-            status, console = run(program, folder, options, moment, processor)
+            status, console, answer = run(program, folder, options, moment, processor)
             if status == INTERRUPT_STATUS:
                 interrupted += 1
                 problems += check_interrupted(folder, console, reference, where, "-pathway=0" in options)
+                if answer > ANSWER_BOUND:
+                    problems.append(where + ": answered %.1f s after the signal" % answer)
             elif status == 0 and not must:
                 if (read(folder, NAME + "Out") or "").split("time to completion")[0] != result.split(
                         "time to completion")[0]:

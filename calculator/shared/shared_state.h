@@ -19,6 +19,9 @@ extern const char* const programName;
 // The input file of the current calculation (NAME.mol or the graph file
 // NAME), named by messages about the molecule; set by the entry that opens it.
 extern std::string inputFileName;
+// Best index found so far, printed by the interrupt line; -1 at start (no
+// index yet); kept current by the searches.
+extern int minAIfound;
 
 // Search graph of the current calculation (after the single-kind bonds are
 // taken out) and its edge list; bit k of every search mask is edge k.

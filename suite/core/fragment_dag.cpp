@@ -61,6 +61,7 @@ void purge(bool print) {
         for (size_t k = 0; k + 1 < dag.size(); ++k) {
             auto& upper = dag[k + 1];
             for (auto& [mask, node] : dag[k]) {
+                pollInterrupt();
                 std::vector<edgeMask> kept;
                 kept.reserve(node.second.size());
                 for (const edgeMask& child : node.second)
@@ -112,6 +113,7 @@ bool pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vect
     auto allowedToPair = [forbidden](const lightMatching& m) { return !forbidden || forbidden->count(m.edges) == 0; };
     std::vector<bool> flagged(set.members.size(), false);
     for (size_t a = 0; a < set.members.size(); ++a) {
+        pollInterrupt();
         for (size_t b = a + 1; allowedToPair(set.members[a]) && b < set.members.size(); ++b) {
             const lightMatching& u = set.members[a];
             const lightMatching& v = set.members[b];

@@ -57,6 +57,7 @@ bool pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vect
 template <typename Set>
 void coverPairs(Set& set, std::vector<edgeMask>& coverage, std::vector<lightPairMatching>* pairs) {
     for (size_t a = 0; a < set.members.size(); ++a) {
+        pollInterrupt();
         for (size_t b = a + 1; b < set.members.size(); ++b) {
             const auto& u = set.members[a];
             const auto& v = set.members[b];
@@ -124,6 +125,7 @@ levelLoopEnd enumerateLevels(std::vector<Occurrence>& cur, size_t fragmentCount,
         bool anyValid = false;
         for (auto& entry : level) {
             if (timed && timeLimitReached()) return {0, true};
+            pollInterrupt();
             auto& set = entry.second;
             if (!set.isValid()) continue;
             anyValid = true;

@@ -50,7 +50,7 @@ extern const edgeMask oneBit;     // bit 0 set; shifted to make single-edge and 
 
 // ---- Run control ----
 extern int recursiveCount;            // 1; search steps, drives the discharge period; never reset
-extern int minAIfound;                // -1; best index so far, kept current by the searches
+// minAIfound (-1; best index so far, for the interrupt line): shared_state.h.
 extern assemblyPath* minAssemblyPath; // null; record of the best state (pathway searches); reset by clearPathMap
 extern int assemblyIx;                // 0; serial number of memo entries; never reset
 extern std::clock_t startTime;        // 0; base of the time budget, set by the drivers that take one

@@ -3,6 +3,7 @@
 // edge; every pair of coexisting members is a duplicate the search may take.
 #include "calculator/shared/occurrence_pairs.h"
 #include "suite/core/globals.h"
+#include "suite/core/interrupt.h"
 
 namespace {
 
@@ -27,9 +28,11 @@ lightPairMatching pairOf(const Member& a, const Member& b, unsigned long size) {
 
 template <typename Member>
 void listPairs(const std::vector<Member>& members, unsigned long size, std::vector<lightPairMatching>& pairs) {
-    for (size_t i = 0; i + 1 < members.size(); ++i)
+    for (size_t i = 0; i + 1 < members.size(); ++i) {
+        pollInterrupt();
         for (size_t j = i + 1; j < members.size(); ++j)
             if (coexist(members[i], members[j])) pairs.push_back(pairOf(members[i], members[j], size));
+    }
 }
 
 // Pairing with growth: a member's mark is final once its own inner loop is
@@ -41,6 +44,7 @@ bool pairAndGrow(topoSet& set, std::vector<topoMatching>& out, std::vector<light
     std::vector<bool> marked(members.size(), false);
     bool grew = false;
     for (size_t i = 0; i < members.size(); ++i) {
+        pollInterrupt();
         for (size_t j = i + 1; j < members.size(); ++j) {
             if (!coexist(members[i], members[j])) continue;
             marked[i] = marked[j] = true;

@@ -32,14 +32,23 @@ long long tableIndex(int id, idIndexing indexing) {
     return index;
 }
 
-maskTable buildMaskTable(idIndexing indexing) {
+// Only the classes of the chain's steps get their masks, and without a step
+// the masks are not walked at all: a copy of every mask would double the
+// memory of a large run at its interrupt.
+maskTable buildMaskTable(idIndexing indexing, const std::vector<assemblyPath*>& chain) {
     // Slot 0 stays empty: ids count from 1.
     maskTable table(lightKeyPrint.size() + 1);
+    std::vector<bool> stepClass(table.size(), false);
+    for (size_t i = 1; i < chain.size(); ++i) {
+        const long long slot = chain[i]->key.empty() ? -1 : tableIndex(chain[i]->key[0], indexing);
+        if (slot > 0 && slot < static_cast<long long>(table.size())) stepClass[slot] = true;
+    }
     for (const auto& [key, entry] : lightKeyPrint) {
         long long slot = tableIndex(entry.first, indexing);
-        if (slot > 0 && slot < static_cast<long long>(table.size()) && entry.second >= 0)
+        if (slot > 0 && slot < static_cast<long long>(table.size()) && entry.second >= 0 && stepClass[slot])
             table[slot].resize(static_cast<size_t>(entry.second) + 1);
     }
+    if (chain.size() < 2) return table;
     for (const auto& [mask, entry] : lightMaskHashPrint) {
         long long slot = tableIndex(entry.first, indexing);
         if (slot < 0 || slot >= static_cast<long long>(table.size())) continue;
@@ -65,7 +74,7 @@ std::string originalOrderWord(int16_t order) {
 
 void writePathway(idIndexing indexing, std::vector<edgeTriple>& removed) {
     std::vector<assemblyPath*> chain = bestPathRecords();
-    maskTable table = buildMaskTable(indexing);
+    maskTable table = buildMaskTable(indexing, chain);
 
     std::vector<std::vector<edgeMask>> steps;
     edgeMask removedUnion;

@@ -7,6 +7,7 @@
 #include "calculator/shared/subgraph_extraction.h"
 #include "suite/core/canonical_ids.h"
 #include "suite/core/globals.h"
+#include "suite/core/interrupt.h"
 
 namespace {
 
@@ -84,9 +85,14 @@ void lightFragmentPrint(lightAssemblyState& state, lightPairMatching& pair, ligh
 
 void dischargeMap() {
     std::vector<std::vector<int>> handled;
-    for (const auto& entry : lightAssemblyMap)
+    for (const auto& entry : lightAssemblyMap) {
+        pollInterrupt();
         if (entry.second < 0) handled.push_back(entry.first);
-    for (const auto& key : handled) lightAssemblyMap.erase(key);
+    }
+    for (const auto& key : handled) {
+        pollInterrupt();
+        lightAssemblyMap.erase(key);
+    }
 }
 
 void clearPathMap() {

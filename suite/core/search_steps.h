@@ -12,6 +12,7 @@
 
 #include "suite/core/core_types.h"
 #include "suite/core/globals.h"
+#include "suite/core/interrupt.h"
 #include "suite/core/pathway_writer.h"
 #include "suite/core/recursive_search.h"
 #include "suite/core/search_state.h"
@@ -42,6 +43,7 @@ template <bool Print, typename Recurse, typename Stop, typename After>
 bool tryPairsLastFirst(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, int& best, Recurse recurse,
                        Stop stop, After after) {
     for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
+        pollInterrupt();
         if (stop()) return false;
         lightAssemblyState child = makeChild<Print>(state, *pair);
         if (mayImprove(child, child.maxDupBonds(), best) && admit<Print>(state, child, *pair)) recurse(child, best);
@@ -116,6 +118,7 @@ void searchLaterLevel(lightAssemblyState& state, int& best, laterLevelRules rule
         std::vector<edgeMask> covered(state.fragments.size());
         edgeMask running;
         for (auto& [id, set] : *level) {
+            pollInterrupt();
             if (rules.stopsBetweenPairs && interruptFlag) return;
             if (!rules.everySetCovers && !set.isValid()) continue;
             edgeMask total;
@@ -131,6 +134,7 @@ void searchLaterLevel(lightAssemblyState& state, int& best, laterLevelRules rule
             std::vector<lightPairMatching> pairs;
             set.matchList(pairs);
             for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
+                pollInterrupt();
                 if (rules.stopsBetweenPairs && interruptFlag) return;
                 lightAssemblyState child = makeChild<Print>(state, *pair);
                 if (!mayImprove(child, laterChildBound(child, total, running, pair->size), best)) continue;

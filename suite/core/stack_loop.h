@@ -59,6 +59,7 @@ template <typename Fragment, typename Offer>
 bool offerChildren(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, bool skipRest,
                    Fragment fragment, Offer offer) {
     for (lightPairMatching& pair : pairs) {
+        pollInterrupt();
         lightAssemblyState child;
         fragment(state, pair, child, skipRest);
         child.savings = state.savings + pair.size - 1;

@@ -108,6 +108,7 @@ void bfa(lightAssemblyState& state, std::vector<std::vector<lightSet>>& levels, 
         std::unordered_map<int, lightSet> levelMap;
         for (size_t f = 0; f < fragmentCount; ++f) {
             for (size_t a = 0; a < atomCount; ++a) {
+                pollInterrupt();
                 ballSeed& seed = seeds[f * atomCount + a];
                 if (graphs[f].atoms[a].bonds.empty() || !seed.active) continue;
                 const bfsAux aux{static_cast<int>(a), level, static_cast<int>(f * atomCount + a), static_cast<int>(f),
@@ -125,6 +126,7 @@ void bfa(lightAssemblyState& state, std::vector<std::vector<lightSet>>& levels, 
             // only their seeds grow on.
             std::vector<bool> marked(set.members.size(), false);
             for (size_t i = 0; i < set.members.size(); ++i) {
+                pollInterrupt();
                 for (size_t j = i + 1; j < set.members.size(); ++j) {
                     if (!coexist(set.members[i], set.members[j])) continue;
                     marked[i] = marked[j] = true;

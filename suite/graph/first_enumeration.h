@@ -49,14 +49,17 @@ bool enumerateFirstLevels(lightAssemblyState& state, int id0, std::vector<lightP
         }
 
         if (stop) {
-            for (auto& entry : classes)
+            for (auto& entry : classes) {
+                pollInterrupt();
                 if (entry.second.isValid()) entry.second.matchList(pairs);
+            }
             return true;
         }
         addLevel();
         std::vector<lightMatching> next;
         bool anyValid = false;
         for (auto& entry : classes) {
+            pollInterrupt();
             if (!entry.second.isValid()) continue;
             anyValid = true;
             grew = pairAndGrowSet(entry.second, next, seen) || grew;

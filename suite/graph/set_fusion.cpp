@@ -5,6 +5,7 @@
 
 #include "suite/core/canonical_ids.h"
 #include "suite/core/globals.h"
+#include "suite/core/interrupt.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void setFusion(std::vector<std::vector<lightSet>>& levels, fusionScratch, fusedM
     for (size_t t = levels.size(); t-- > 0;) {
         for (size_t i = 0; i < levels[t].size(); ++i) {
             for (const lightMatching& a : levels[t][i].members) {
+                pollInterrupt();
                 for (size_t k = t + 1; k-- > 0;) {
                     // Within one level only the sets up to this one: every
                     // pair of sets is met once.
@@ -72,10 +74,12 @@ void setFusion(std::vector<std::vector<lightSet>>& levels, fusionScratch, fusedM
 void setFusionR(std::vector<std::vector<lightSet>>& levels, std::vector<lightSet>& sets, fusionScratch,
                 fusedMap& fused, lightAssemblyState&, bool print) {
     for (const lightSet& set : sets)
-        for (const lightMatching& a : set.members)
+        for (const lightMatching& a : set.members) {
+            pollInterrupt();
             for (size_t k = levels.size(); k-- > 0;)
                 for (const lightSet& other : levels[k])
                     for (const lightMatching& b : other.members) fuseOccurrences(a, b, fused, print);
+        }
 }
 
 bool fusionIso(fusedMap& fused, fusionScratch scratch, std::vector<lightSet>& level, std::vector<lightSet>& out,

@@ -144,6 +144,7 @@ void sortDagInto(bool print) {
     for (size_t i = 0; i + 1 < levels; ++i) {
         const auto& upper = dagShadow[i + 1];
         for (auto& [mask, node] : dagShadow[i]) {
+            pollInterrupt();
             std::vector<edgeMask> kept;
             kept.reserve(node.children.size());
             for (const edgeMask& child : node.children)

@@ -86,6 +86,10 @@ void runLineLoop(std::string& path, bool flag, const stringDriver& plain, const 
         if (rules.unitTestTimers && !flag) printTimers();
         // A finished line stays written whatever happens to the lines after it.
         refuseUnlessWritten(out, resultName);
+        // A signal that came after the line's last safe point (a line that
+        // reaches no search, such as one algorithm 3 refuses, has none) is
+        // answered here, before the line's tables are emptied.
+        pollInterrupt();
         if (rules.unitTestTimers) fileNo = nextFileNo();
         if (rules.clearGraphIds) {
             lightKey.clear();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 
+#include "suite/core/interrupt.h"
 #include "suite/strings/string_globals.h"
 
 namespace {
@@ -36,6 +37,7 @@ bool pairFully(stringSet& set, std::vector<stringMatching>& grown, std::vector<s
     std::vector<bool> marked(m.size(), false);
     bool result = false;
     for (size_t i = 0; i < m.size(); ++i) {
+        pollInterrupt();
         for (size_t j = i + 1; j < m.size(); ++j) {
             if (!compatible(m[i], m[j])) continue;
             marked[i] = marked[j] = true;
@@ -120,9 +122,11 @@ bool compatible(const stringMatching& a, const stringMatching& b) {
 }
 
 void stringSet::matchList(std::vector<stringPairMatching>& pairs) {
-    for (size_t i = 0; i < matches.size(); ++i)
+    for (size_t i = 0; i < matches.size(); ++i) {
+        pollInterrupt();
         for (size_t j = i + 1; j < matches.size(); ++j)
             if (compatible(matches[i], matches[j])) pairs.push_back(pairOf(matches[i], matches[j], size));
+    }
 }
 
 bool stringSet::matchList(std::vector<stringMatching>& grown, std::vector<stringPairMatching>& pairs,

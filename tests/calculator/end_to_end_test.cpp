@@ -293,8 +293,9 @@ TEST(Interrupt, HandlerIsInstalledBeforeMain) {
 }
 
 // The long search run with `options` (one argument or none) and interrupted
-// once it has reported a first index; console output of both streams.
-runResult interruptedLongSearch(const scratchFolder& dir, const char* options) {
+// once it has reported a first index; console output of both streams, and in
+// `answer` the seconds from the signal to the end of the run.
+runResult interruptedLongSearch(const scratchFolder& dir, const char* options, double* answer = nullptr) {
     runResult r;
     const pid_t child = fork();
     if (child < 0) return r;
@@ -312,9 +313,11 @@ runResult interruptedLongSearch(const scratchFolder& dir, const char* options) {
     // in place; the limit only guards against a run that never gets going.
     for (int i = 0; i < 12000 && readFile(dir.file("stdout.txt")).find("min AI found so far") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto signalled = std::chrono::steady_clock::now();
     kill(child, SIGINT);
     int raw = 0;
     waitpid(child, &raw, 0);
+    if (answer) *answer = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = readFile(dir.file("stdout.txt"));
     r.err = readFile(dir.file("stderr.txt"));
@@ -323,13 +326,17 @@ runResult interruptedLongSearch(const scratchFolder& dir, const char* options) {
 
 // A search that runs for many seconds, interrupted once it has reported a
 // first index: the run ends with status 2, the interrupt line carries that
-// index, the pathway file is written (also with pathway output off) and the
-// result file stays empty.
+// index, the pathway file is written (also with pathway output off), the
+// result file stays empty, and the answer comes well within a generous bound
+// (it takes milliseconds; the bound catches a search that stopped looking at
+// the signal, not a slow machine).
 TEST(Interrupt, EndsTheRunWithTheBestPathwaySoFar) {
     for (const char* options : {"", "-pathway=0"}) {
         scratchFolder dir;
         dir.copyIn(fixture("long_search"), "long_search");
-        const runResult r = interruptedLongSearch(dir, options);
+        double answer = 0;
+        const runResult r = interruptedLongSearch(dir, options, &answer);
+        EXPECT_LT(answer, 10.0) << options;
         EXPECT_EQ(r.status, 2) << options;
         const std::string& out = r.out;
         std::smatch line;

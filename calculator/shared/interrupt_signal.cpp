@@ -1,0 +1,38 @@
+// The interrupt set-up both programs share: the recorded signal, the
+// handler, its install before main, and the answer at a safe point.
+#include "calculator/shared/interrupt_signal.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "calculator/shared/shared_state.h"
+
+volatile sig_atomic_t interruptSignal = 0;
+
+void signalHandler(int signal) { interruptSignal = signal; }
+
+namespace {
+
+// Installed before main and before any static object of the program is
+// built, so that a signal in the first milliseconds of a run (the sanitizer
+// build takes tens of them to start) is recorded and answered like any
+// other instead of killing the process without a file. main installs it
+// again first thing.
+__attribute__((constructor(101))) void installHandlerBeforeMain() { std::signal(SIGINT, signalHandler); }
+
+}  // namespace
+
+void actOnInterrupt() {
+    const int signal = interruptSignal;
+    std::cout << "Interrupt signal received. Lowest AI found: " << minAIfound << "\n";
+    writeInterruptedPathway();
+    endInterruptedProcess(signal);
+}
+
+void endInterruptedProcess(int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}

@@ -1,0 +1,47 @@
+// The interrupt signal (SIGINT), as both programs take it. The handler only
+// records that the signal came: it runs between any two instructions, when
+// the tables the pathway writer walks may be half updated. Every search calls
+// pollInterrupt() at its safe points, places where no table the writer walks
+// is in the middle of a change: each search step, each enumerated
+// occurrence, each set and each pair a level loop takes, each member a class
+// pairs, and each entry of the long table walks (the DAG conversion and
+// purge, the memo's discharge). A poll is one load of a volatile flag, so a
+// loop can afford one per iteration; what no poll can split is a single
+// library call, such as the rehash of a hash table of many millions of
+// entries. At a poll the recorded signal is answered: the interrupt line with
+// the best index so far, the pathway found so far, and the end of the process
+// with the signal number as its status. The answer is the same in both
+// programs but for the pathway, which each program writes with its own writer
+// (writeInterruptedPathway, in its interrupt.cpp).
+#pragma once
+
+#include <csignal>
+
+// The signal number recorded by signalHandler; 0 while none came.
+extern volatile sig_atomic_t interruptSignal;
+
+// Records the signal and returns. In place for SIGINT before main runs, and
+// installed again by each program's main first thing.
+void signalHandler(int signal);
+
+// The program's own part of the answer: writes the pathway found so far.
+// Defined by each program (calculator/interrupt.cpp, suite/core/interrupt.cpp).
+void writeInterruptedPathway();
+
+// Prints "Interrupt signal received. Lowest AI found: " and minAIfound,
+// writes the pathway with writeInterruptedPathway and ends the process with
+// the recorded signal number as its status (see endInterruptedProcess).
+[[noreturn]] void actOnInterrupt();
+
+// Flushes the console and the C streams and ends the process with `status`
+// at once, without running the destructors of the program-wide tables:
+// freeing gigabytes of memo records one by one takes longer than the search
+// took to notice the signal. Open ofstreams are left as they are, as the
+// normal process exit leaves them (it runs no destructor of a local object
+// either): an interrupted run's result file keeps only what was flushed to
+// it before the signal.
+[[noreturn]] void endInterruptedProcess(int status);
+
+inline void pollInterrupt() {
+    if (interruptSignal) actOnInterrupt();
+}
