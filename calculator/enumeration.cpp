@@ -10,32 +10,58 @@
 #include "calculator/interrupt.h"
 #include "calculator/shared/run_limits.h"
 
-void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicate>& next, unsigned long,
-                                            std::unordered_set<edgeMask>& seen, std::vector<dagLevelMap>& dagLevels) {
+namespace {
+
+// For every edge of univEdgeList, the edges that share one of its atoms
+// (itself included): a subgraph grows by exactly the edges that touch it.
+std::vector<edgeMask> touchingEdges() {
+    const size_t edges = maskedEdgeCount(univEdgeList.size());
+    std::vector<std::vector<size_t>> atEdges(targetMolecule.atoms.size());
+    for (size_t e = 0; e < edges; ++e) {
+        atEdges[univEdgeList[e].first].push_back(e);
+        atEdges[univEdgeList[e].second].push_back(e);
+    }
+    std::vector<edgeMask> touching(edges);
+    for (size_t e = 0; e < edges; ++e)
+        for (int end : {univEdgeList[e].first, univEdgeList[e].second})
+            for (size_t f : atEdges[end]) touching[e].set(f);
+    return touching;
+}
+
+}  // namespace
+
+void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicate>& next, const edgeMask& allowed,
+                                            const std::vector<edgeMask>& touching,
+                                            std::vector<dagLevelMap>& dagLevels) const {
     const size_t p = edges.count();
-    for (size_t e = 0; e < univEdgeList.size(); ++e) {
-        if (edges.test(e) || !allowed.test(e)) continue;
-        const int a = univEdgeList[e].first, b = univEdgeList[e].second;
-        if (!atoms.test(a) && !atoms.test(b)) continue;
-        edgeMask m = edges;
-        m.set(e);
-        if (!seen.insert(m).second) continue;
-        initialPotentialDuplicate grown = *this;
-        grown.edges = m;
-        grown.atoms.set(a);
-        grown.atoms.set(b);
-        next.push_back(grown);
-        dagLevels[p][m] = std::make_pair(0, std::vector<edgeMask>());
-        dagLevels[p - 1][edges].second.push_back(m);
+    edgeMask frontier;
+    const maskWordArray own = maskWords(edges);
+    for (int w = 0; w < MASK_WORDS; ++w)
+        for (uint64_t bits = own[w]; bits; bits &= bits - 1)
+            frontier |= touching[64 * w + __builtin_ctzll(bits)];
+    frontier &= allowed;
+    frontier &= ~edges;
+    // Ascending edge order, as the growth has always added them.
+    std::vector<edgeMask>* children = nullptr;
+    const maskWordArray grow = maskWords(frontier);
+    for (int w = 0; w < MASK_WORDS; ++w) {
+        for (uint64_t bits = grow[w]; bits; bits &= bits - 1) {
+            edgeMask m = edges;
+            m.set(64 * w + __builtin_ctzll(bits));
+            if (!dagLevels[p].emplace(m, std::make_pair(0, std::vector<edgeMask>())).second) continue;
+            next.push_back(initialPotentialDuplicate{m, fragment});
+            if (!children) children = &dagLevels[p - 1][edges].second;
+            children->push_back(m);
+        }
     }
 }
 
 void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, initialDuplicateSet>>& levels,
                                  bool& limitReached) {
-    std::unordered_set<edgeMask> seen;
     std::vector<dagLevelMap> dagLevels(2);
     std::vector<initialPotentialDuplicate> current;
     const size_t fragmentCount = state.fragments.size();
+    const std::vector<edgeMask> touching = touchingEdges();
 
     for (size_t i = 0; i < fragmentCount; ++i) {
         for (size_t e = 0; e < univEdgeList.size(); ++e) {
@@ -43,11 +69,8 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
             initialPotentialDuplicate seed;
             seed.edges.set(e);
             seed.fragment = static_cast<int32_t>(i);
-            seed.atoms.set(univEdgeList[e].first);
-            seed.atoms.set(univEdgeList[e].second);
-            seed.allowed = state.fragments[i];
             dagLevels[0][seed.edges] = std::make_pair(-1, std::vector<edgeMask>());
-            seed.generateDAG(current, 0, seen, dagLevels);
+            seed.generateDAG(current, state.fragments[i], touching, dagLevels);
         }
     }
 
@@ -85,7 +108,8 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
                     if (coexist(cls.members[i], cls.members[j]))
                         paired[i] = paired[j] = true;
                 }
-                if (paired[i]) cls.members[i].generateDAG(next, 0, seen, dagLevels);
+                if (paired[i])
+                    cls.members[i].generateDAG(next, state.fragments[cls.members[i].fragment], touching, dagLevels);
             }
             // Cut a level off before canonising candidates that would pass the limit.
             const long long pending = static_cast<long long>(next.size());
@@ -103,16 +127,12 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
     }
 }
 
-bool CompareDagNode::operator()(const dagNode& a, const dagNode& b) const {
-    for (int i = MASK_BITS - 1; i >= 0; --i)
-        if (a.mask[i] != b.mask[i]) return b.mask[i];
-    return false;
-}
+bool CompareDagNode::operator()(const dagNode& a, const dagNode& b) const { return maskLess(a.mask, b.mask); }
 
 void convertDag(std::vector<dagLevelMap>& dagLevels) {
     const size_t L = dagLevels.size();
     DAG.assign(L, {});
-    std::vector<std::unordered_map<edgeMask, int32_t>> position(L);
+    std::vector<std::unordered_map<edgeMask, int32_t, maskHash>> position(L);
     for (size_t j = 1; j < L; ++j) {
         int32_t number = 0;
         for (auto& entry : dagLevels[j]) {

@@ -42,13 +42,15 @@ molGraph constructFromEdgeList(molGraph& source, std::vector<edgeTriple>& edges,
     cyclic = false;
     disjointSet sets;
     sets.nodes.resize(source.atoms.size());
-    std::unordered_map<int, int> newIndex;
+    // Number of each source atom in the subgraph, -1 before it is met.
+    std::vector<int> newIndex(source.atoms.size(), -1);
+    // A connected subgraph has at most one atom more than bonds.
+    result.atoms.reserve(std::min(mask.count() + 1, source.atoms.size()));
     const size_t limit = maskedEdgeCount(edges.size());
     for (size_t k = 0; k < limit; ++k) {
         if (!mask.test(k)) continue;
         const int a = edges[k].first, b = edges[k].second, slot = edges[k].third;
-        auto fa = newIndex.find(a), fb = newIndex.find(b);
-        const bool hasA = fa != newIndex.end(), hasB = fb != newIndex.end();
+        const bool hasA = newIndex[a] != -1, hasB = newIndex[b] != -1;
         if (!hasA && !hasB) {
             int n = static_cast<int>(result.atoms.size());
             newIndex[a] = n;
@@ -58,7 +60,7 @@ molGraph constructFromEdgeList(molGraph& source, std::vector<edgeTriple>& edges,
             sets.nodes[n].parent = n;
             sets.nodes[n + 1].parent = n;
         } else if (!hasA || !hasB) {
-            int present = hasA ? fa->second : fb->second;
+            int present = hasA ? newIndex[a] : newIndex[b];
             int missing = hasA ? b : a;
             int n = static_cast<int>(result.atoms.size());
             newIndex[missing] = n;
