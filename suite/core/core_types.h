@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calculator/shared/id_vector_hash.h"
+#include "calculator/shared/mask_words.h"
 #include "calculator/shared/memo_record_key.h"
 #include "calculator/shared/molecule_graph.h"
 
@@ -25,7 +26,7 @@
 // every real id.
 constexpr int NO_CANONICAL_ID = 2147483647;
 
-using maskSet = std::unordered_set<edgeMask>;
+using maskSet = std::unordered_set<edgeMask, maskHash>;
 
 // ---------------------------------------------------------------------------
 // Class key of a fragment graph (canonical_ids.cpp).
