@@ -10,50 +10,20 @@
 #include "calculator/interrupt.h"
 #include "calculator/shared/run_limits.h"
 
-namespace {
-
-// For every edge of univEdgeList, the edges that share one of its atoms
-// (itself included): a subgraph grows by exactly the edges that touch it.
-std::vector<edgeMask> touchingEdges() {
-    const size_t edges = maskedEdgeCount(univEdgeList.size());
-    std::vector<std::vector<size_t>> atEdges(targetMolecule.atoms.size());
-    for (size_t e = 0; e < edges; ++e) {
-        atEdges[univEdgeList[e].first].push_back(e);
-        atEdges[univEdgeList[e].second].push_back(e);
-    }
-    std::vector<edgeMask> touching(edges);
-    for (size_t e = 0; e < edges; ++e)
-        for (int end : {univEdgeList[e].first, univEdgeList[e].second})
-            for (size_t f : atEdges[end]) touching[e].set(f);
-    return touching;
-}
-
-}  // namespace
-
 void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicate>& next, const edgeMask& allowed,
-                                            const std::vector<edgeMask>& touching,
                                             std::vector<dagLevelMap>& dagLevels) const {
     const size_t p = edges.count();
-    edgeMask frontier;
-    const maskWordArray own = maskWords(edges);
-    for (int w = 0; w < MASK_WORDS; ++w)
-        for (uint64_t bits = own[w]; bits; bits &= bits - 1)
-            frontier |= touching[64 * w + __builtin_ctzll(bits)];
-    frontier &= allowed;
-    frontier &= ~edges;
-    // Ascending edge order, as the growth has always added them.
+    const edgeMask frontier = edgesTouchingEdges(edges) & allowed & ~edges;
     std::vector<edgeMask>* children = nullptr;
-    const maskWordArray grow = maskWords(frontier);
-    for (int w = 0; w < MASK_WORDS; ++w) {
-        for (uint64_t bits = grow[w]; bits; bits &= bits - 1) {
-            edgeMask m = edges;
-            m.set(64 * w + __builtin_ctzll(bits));
-            if (!dagLevels[p].emplace(m, std::make_pair(0, std::vector<edgeMask>())).second) continue;
-            next.push_back(initialPotentialDuplicate{m, fragment});
-            if (!children) children = &dagLevels[p - 1][edges].second;
-            children->push_back(m);
-        }
-    }
+    // Ascending edge order, as the growth has always added them.
+    forEachSetBit(frontier, [&](size_t e) {
+        edgeMask m = edges;
+        m.set(e);
+        if (!dagLevels[p].emplace(m, std::make_pair(0, std::vector<edgeMask>())).second) return;
+        next.push_back(initialPotentialDuplicate{m, fragment});
+        if (!children) children = &dagLevels[p - 1][edges].second;
+        children->push_back(m);
+    });
 }
 
 void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, initialDuplicateSet>>& levels,
@@ -61,7 +31,6 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
     std::vector<dagLevelMap> dagLevels(2);
     std::vector<initialPotentialDuplicate> current;
     const size_t fragmentCount = state.fragments.size();
-    const std::vector<edgeMask> touching = touchingEdges();
 
     for (size_t i = 0; i < fragmentCount; ++i) {
         for (size_t e = 0; e < univEdgeList.size(); ++e) {
@@ -70,7 +39,7 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
             seed.edges.set(e);
             seed.fragment = static_cast<int32_t>(i);
             dagLevels[0][seed.edges] = std::make_pair(-1, std::vector<edgeMask>());
-            seed.generateDAG(current, state.fragments[i], touching, dagLevels);
+            seed.generateDAG(current, state.fragments[i], dagLevels);
         }
     }
 
@@ -109,7 +78,7 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
                         paired[i] = paired[j] = true;
                 }
                 if (paired[i])
-                    cls.members[i].generateDAG(next, state.fragments[cls.members[i].fragment], touching, dagLevels);
+                    cls.members[i].generateDAG(next, state.fragments[cls.members[i].fragment], dagLevels);
             }
             // Cut a level off before canonising candidates that would pass the limit.
             const long long pending = static_cast<long long>(next.size());

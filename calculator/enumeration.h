@@ -27,9 +27,8 @@ struct initialPotentialDuplicate {
     // Appends every connected subgraph one bond larger inside `allowed` that
     // no candidate has been yet (a mask is new exactly when its DAG level
     // does not hold it), and records it as a child in the DAG levels.
-    // `touching[e]` holds the edges that share an atom with edge e.
     void generateDAG(std::vector<initialPotentialDuplicate>& next, const edgeMask& allowed,
-                     const std::vector<edgeMask>& touching, std::vector<dagLevelMap>& dagLevels) const;
+                     std::vector<dagLevelMap>& dagLevels) const;
 };
 using dagLevelMap = initialPotentialDuplicate::dagLevelMap;
 

@@ -25,6 +25,14 @@ inline maskWordArray maskWords(const edgeMask& mask) {
     return words;
 }
 
+// Calls f(bit) for every set bit of a mask, in ascending order.
+template <typename F>
+void forEachSetBit(const edgeMask& mask, F f) {
+    const maskWordArray words = maskWords(mask);
+    for (int w = 0; w < MASK_WORDS; ++w)
+        for (uint64_t bits = words[w]; bits; bits &= bits - 1) f(static_cast<size_t>(64 * w + __builtin_ctzll(bits)));
+}
+
 // Ascending order of masks read as 512-bit unsigned numbers: the highest
 // differing bit decides.
 inline bool maskLess(const edgeMask& a, const edgeMask& b) {
