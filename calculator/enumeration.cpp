@@ -47,6 +47,8 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
         levels.emplace_back();
         std::map<int, initialDuplicateSet>& level = levels.back();
         std::vector<initialPotentialDuplicate> next;
+        // Levels rarely shrink much from one size to the next.
+        next.reserve(current.size());
         for (const initialPotentialDuplicate& q : current) {
             pollInterrupt();
             if (processorTimeExceeded(startTime, runTimeMax)) {

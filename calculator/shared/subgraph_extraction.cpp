@@ -32,6 +32,13 @@ void unite(std::vector<Node>& nodes, unsigned long ra, unsigned long rb) {
     }
 }
 
+// Adds a copy of `from` without bonds, with room for as many bonds as it has
+// in the source graph: a subgraph's atom never has more.
+void addAtomOf(molGraph& g, const atom& from) {
+    g.addAtom(from.type);
+    g.atoms.back().bonds.reserve(from.bonds.size());
+}
+
 }  // namespace
 
 unsigned long disjointSet::find(unsigned long atom) { return findRoot(nodes, atom); }
@@ -55,8 +62,8 @@ molGraph constructFromEdgeList(molGraph& source, std::vector<edgeTriple>& edges,
             int n = static_cast<int>(result.atoms.size());
             newIndex[a] = n;
             newIndex[b] = n + 1;
-            result.addAtom(source.atoms[a].type);
-            result.addAtom(source.atoms[b].type);
+            addAtomOf(result, source.atoms[a]);
+            addAtomOf(result, source.atoms[b]);
             sets.nodes[n].parent = n;
             sets.nodes[n + 1].parent = n;
         } else if (!hasA || !hasB) {
@@ -64,7 +71,7 @@ molGraph constructFromEdgeList(molGraph& source, std::vector<edgeTriple>& edges,
             int missing = hasA ? b : a;
             int n = static_cast<int>(result.atoms.size());
             newIndex[missing] = n;
-            result.addAtom(source.atoms[missing].type);
+            addAtomOf(result, source.atoms[missing]);
             sets.nodes[n].parent = present;
         }
         const int na = newIndex[a], nb = newIndex[b];

@@ -47,15 +47,22 @@ std::pair<int, int> centroid(molGraph& g, std::vector<int>& sizes, int start) {
 std::string treeCanonRecursive(molGraph& g, int index, int parent, char bondChar) {
     const atom& a = g.atoms[index];
     if (isAbsent(a)) return std::string();
-    std::string s = "(";
-    s.push_back(parent == -1 ? '$' : bondChar);
-    s += a.type;
     std::vector<std::string> children;
-    for (const bond& b : a.bonds)
-        if (b.neighbour != parent)
+    children.reserve(a.bonds.size());
+    size_t length = 3 + a.type.size();
+    for (const bond& b : a.bonds) {
+        if (b.neighbour != parent) {
             children.push_back(treeCanonRecursive(g, b.neighbour, index, static_cast<char>(b.order)));
+            length += children.back().size();
+        }
+    }
     // std::string compares through char_traits<char>, i.e. as unsigned bytes.
     std::sort(children.begin(), children.end());
+    std::string s;
+    s.reserve(length);
+    s.push_back('(');
+    s.push_back(parent == -1 ? '$' : bondChar);
+    s += a.type;
     for (const std::string& c : children) s += c;
     s.push_back(')');
     return s;
