@@ -32,13 +32,6 @@ void unite(std::vector<Node>& nodes, unsigned long ra, unsigned long rb) {
     }
 }
 
-// Adds a copy of `from` without bonds, with room for as many bonds as it has
-// in the source graph: a subgraph's atom never has more.
-void addAtomOf(molGraph& g, const atom& from) {
-    g.addAtom(from.type);
-    g.atoms.back().bonds.reserve(from.bonds.size());
-}
-
 }  // namespace
 
 unsigned long disjointSet::find(unsigned long atom) { return findRoot(nodes, atom); }
@@ -46,32 +39,52 @@ unsigned long ufdsSplit::find(unsigned long atom) { return findRoot(nodes, atom)
 
 molGraph constructFromEdgeList(molGraph& source, std::vector<edgeTriple>& edges, const edgeMask& mask, bool& cyclic) {
     molGraph result;
+    constructFromEdgeListInto(result, source, edges, mask, cyclic);
+    return result;
+}
+
+void constructFromEdgeListInto(molGraph& result, molGraph& source, std::vector<edgeTriple>& edges,
+                               const edgeMask& mask, bool& cyclic) {
+    // The atoms already in `result` are overwritten in place, so their type
+    // strings and bond lists keep their storage for this subgraph.
+    size_t used = 0;
+    auto addAtomOf = [&](const atom& from) {
+        if (used < result.atoms.size()) {
+            result.atoms[used].type = from.type;
+            result.atoms[used].bonds.clear();
+        } else {
+            result.addAtom(from.type);
+        }
+        result.atoms[used].bonds.reserve(from.bonds.size());
+        ++used;
+    };
+    result.bondCount = 0;
     cyclic = false;
-    disjointSet sets;
-    sets.nodes.resize(source.atoms.size());
+    // Scratch of the union-find and the renumbering, kept between calls.
+    static disjointSet sets;
+    static std::vector<int> newIndex;
+    sets.nodes.assign(source.atoms.size(), disjointSetNode());
     // Number of each source atom in the subgraph, -1 before it is met.
-    std::vector<int> newIndex(source.atoms.size(), -1);
-    // A connected subgraph has at most one atom more than bonds.
-    result.atoms.reserve(std::min(mask.count() + 1, source.atoms.size()));
+    newIndex.assign(source.atoms.size(), -1);
     const size_t limit = maskedEdgeCount(edges.size());
     for (size_t k = 0; k < limit; ++k) {
         if (!mask.test(k)) continue;
         const int a = edges[k].first, b = edges[k].second, slot = edges[k].third;
         const bool hasA = newIndex[a] != -1, hasB = newIndex[b] != -1;
         if (!hasA && !hasB) {
-            int n = static_cast<int>(result.atoms.size());
+            int n = static_cast<int>(used);
             newIndex[a] = n;
             newIndex[b] = n + 1;
-            addAtomOf(result, source.atoms[a]);
-            addAtomOf(result, source.atoms[b]);
+            addAtomOf(source.atoms[a]);
+            addAtomOf(source.atoms[b]);
             sets.nodes[n].parent = n;
             sets.nodes[n + 1].parent = n;
         } else if (!hasA || !hasB) {
             int present = hasA ? newIndex[a] : newIndex[b];
             int missing = hasA ? b : a;
-            int n = static_cast<int>(result.atoms.size());
+            int n = static_cast<int>(used);
             newIndex[missing] = n;
-            addAtomOf(result, source.atoms[missing]);
+            addAtomOf(source.atoms[missing]);
             sets.nodes[n].parent = present;
         }
         const int na = newIndex[a], nb = newIndex[b];
@@ -84,7 +97,7 @@ molGraph constructFromEdgeList(molGraph& source, std::vector<edgeTriple>& edges,
                 unite(sets.nodes, ra, rb);
         }
     }
-    return result;
+    result.atoms.resize(used);
 }
 
 void ufdsMaskConstruct(const edgeMask& mask, std::vector<edgeMask>& pieces) {
