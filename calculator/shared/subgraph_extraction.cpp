@@ -101,8 +101,11 @@ void constructFromEdgeListInto(molGraph& result, molGraph& source, std::vector<e
 }
 
 void ufdsMaskConstruct(const edgeMask& mask, std::vector<edgeMask>& pieces) {
-    ufdsSplit uf;
-    uf.nodes.resize(targetMolecule.atoms.size());
+    // One union-find serves every split, so its storage is reused.
+    static ufdsSplit uf;
+    uf.nodes.assign(targetMolecule.atoms.size(), ufdsSplitNode());
+    uf.pending.clear();
+    uf.maxAtom = 0;
     const size_t limit = maskedEdgeCount(univEdgeList.size());
     for (size_t k = 0; k < limit; ++k) {
         if (!mask.test(k)) continue;
@@ -127,8 +130,11 @@ void ufdsMaskConstruct(const edgeMask& mask, std::vector<edgeMask>& pieces) {
 }
 
 void ufdsSplit::split(std::vector<edgeMask>& pieces) {
-    std::vector<int> pieceOfRoot(maxAtom + 1, -1);
-    std::vector<edgeMask> local;
+    // Scratch kept between splits.
+    static std::vector<int> pieceOfRoot;
+    static std::vector<edgeMask> local;
+    pieceOfRoot.assign(maxAtom + 1, -1);
+    local.clear();
     for (int i = 0; i <= maxAtom && i < static_cast<int>(nodes.size()); ++i) {
         if (nodes[i].parent == -1) continue;
         unsigned long r = find(i);
