@@ -19,7 +19,9 @@ void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicat
     forEachSetBit(frontier, [&](size_t e) {
         edgeMask m = edges;
         m.set(e);
-        if (!dagLevels[p].emplace(m, std::make_pair(0, std::vector<edgeMask>())).second) return;
+        // A new node's number is its position in its DAG level (convertDag).
+        const int position = static_cast<int>(dagLevels[p].size());
+        if (!dagLevels[p].emplace(m, std::make_pair(position, std::vector<edgeMask>())).second) return;
         next.push_back(initialPotentialDuplicate{m, fragment});
         if (!children) children = &dagLevels[p - 1][edges].second;
         children->push_back(m);
@@ -103,22 +105,23 @@ bool CompareDagNode::operator()(const dagNode& a, const dagNode& b) const { retu
 void convertDag(std::vector<dagLevelMap>& dagLevels) {
     const size_t L = dagLevels.size();
     DAG.assign(L, {});
-    std::vector<std::unordered_map<edgeMask, int32_t, maskHash>> position(L);
-    for (size_t j = 1; j < L; ++j) {
-        int32_t number = 0;
-        for (auto& entry : dagLevels[j]) {
-            const std::pair<int, int>* canonical = canonicalEntry(entry.first);
-            entry.second.first = canonical ? canonical->first : -1;
-            position[j].emplace(entry.first, number++);
-        }
-    }
+    // Above level 0 every node was numbered by the growth with its position
+    // in its level, so children are found by number without a table of
+    // positions; level 0 is sorted by mask below.
     for (size_t j = 0; j + 1 < L; ++j) {
-        DAG[j].reserve(dagLevels[j].size());
+        DAG[j].resize(dagLevels[j].size());
+        int32_t seed = 0;
         for (const auto& entry : dagLevels[j]) {
-            dagNode node{entry.first, entry.second.first, {}};
+            dagNode& node = DAG[j][j == 0 ? seed++ : entry.second.first];
+            node.mask = entry.first;
+            if (j == 0) {
+                node.id = entry.second.first;
+            } else {
+                const std::pair<int, int>* canonical = canonicalEntry(entry.first);
+                node.id = canonical ? canonical->first : -1;
+            }
             node.children.reserve(entry.second.second.size());
-            for (const edgeMask& child : entry.second.second) node.children.push_back(position[j + 1].at(child));
-            DAG[j].push_back(std::move(node));
+            for (const edgeMask& child : entry.second.second) node.children.push_back(dagLevels[j + 1].at(child).first);
         }
     }
     std::sort(DAG[0].begin(), DAG[0].end(), CompareDagNode());
