@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "calculator/shared/mask_words.h"
 #include "calculator/shared/shared_state.h"
 
 namespace {
@@ -67,8 +68,9 @@ void constructFromEdgeListInto(molGraph& result, molGraph& source, std::vector<e
     // Number of each source atom in the subgraph, -1 before it is met.
     newIndex.assign(source.atoms.size(), -1);
     const size_t limit = maskedEdgeCount(edges.size());
-    for (size_t k = 0; k < limit; ++k) {
-        if (!mask.test(k)) continue;
+    // The masked edges in ascending order.
+    forEachSetBit(mask, [&](size_t k) {
+        if (k >= limit) return;
         const int a = edges[k].first, b = edges[k].second, slot = edges[k].third;
         const bool hasA = newIndex[a] != -1, hasB = newIndex[b] != -1;
         if (!hasA && !hasB) {
@@ -96,7 +98,7 @@ void constructFromEdgeListInto(molGraph& result, molGraph& source, std::vector<e
             else
                 unite(sets.nodes, ra, rb);
         }
-    }
+    });
     result.atoms.resize(used);
 }
 
@@ -107,8 +109,8 @@ void ufdsMaskConstruct(const edgeMask& mask, std::vector<edgeMask>& pieces) {
     uf.pending.clear();
     uf.maxAtom = 0;
     const size_t limit = maskedEdgeCount(univEdgeList.size());
-    for (size_t k = 0; k < limit; ++k) {
-        if (!mask.test(k)) continue;
+    forEachSetBit(mask, [&](size_t k) {
+        if (k >= limit) return;
         const int a = univEdgeList[k].first, b = univEdgeList[k].second, e = static_cast<int>(k);
         const bool touchedA = uf.nodes[a].parent != -1, touchedB = uf.nodes[b].parent != -1;
         if (!touchedA && !touchedB) {
@@ -122,10 +124,10 @@ void ufdsMaskConstruct(const edgeMask& mask, std::vector<edgeMask>& pieces) {
             unsigned long ra = uf.find(a), rb = uf.find(b);
             uf.pending.emplace_back(static_cast<int>(rb), e);
             if (ra != rb) unite(uf.nodes, ra, rb);
-            continue;
+            return;
         }
         uf.maxAtom = std::max({uf.maxAtom, a, b});
-    }
+    });
     uf.split(pieces);
 }
 
