@@ -10,8 +10,9 @@
 #     process;
 #   - the suite's graph algorithms 0, 2 and 3, one process per molecule.
 # Every index of every run is checked against FOLDER's ma-index.csv; the
-# script exits 1 when any disagrees.
-#   bench/compare_commits.sh COMMIT [FOLDER] [BUILD_DIR]
+# script exits 1 when any disagrees. Each figure is the least of REPEAT (3)
+# runs of old and new taken in turn.
+#   [REPEAT=N] [JOBS=N] bench/compare_commits.sh COMMIT [FOLDER] [BUILD_DIR]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 tree=$(cd "$here/.." && pwd)
@@ -51,31 +52,38 @@ status=0
 figure() { sed -n "s/.*$1: \([0-9.]*\).*/\1/p" <<< "$2"; }
 ratio() { awk -v n="$2" -v o="$1" 'BEGIN { if (o > 0) printf "%.3f", n / o; else print "-" }'; }
 row() { printf '%-44s %12s %12s %8s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")"; }
-# measure LABEL MODE PROGRAM OPTION...: runs old and new, prints their rows.
+# least FIGURE LINES: the smallest FIGURE over the lines of a repeated run.
+least() { sed -n "s/.*$1: \([0-9.]*\).*/\1/p" <<< "$2" | sort -g | head -n 1; }
+# measure LABEL MODE PROGRAM OPTION...: runs old and new in turn, REPEAT times
+# (3), and prints their rows with the least time of each; a loaded machine
+# only ever adds time.
 measure() {
   local label=$1 mode=$2 program=$3
   shift 3
-  local o n
-  o=$($timer "$mode" "$old/$program" "$folder" "$@")
-  [ $? -eq 0 ] || status=1
-  n=$($timer "$mode" "$build/$program" "$folder" "$@")
-  [ $? -eq 0 ] || status=1
-  local mo mn
-  mo=$(figure mismatches "$(tail -n 1 <<< "$o")")
-  mn=$(figure mismatches "$(tail -n 1 <<< "$n")")
-  row "$label search s" "$(figure search_s "$o")" "$(figure search_s "$n")"
-  row "$label process cpu s" "$(figure cpu_s "$o")" "$(figure cpu_s "$n")"
-  printf '%-44s %12s %12s\n' "$label mismatches" "$mo" "$mn"
-  grep MISMATCH <<< "$o" | sed 's/^/  old: /'
-  grep MISMATCH <<< "$n" | sed 's/^/  new: /'
+  local o= n= out
+  for ((r = 0; r < ${REPEAT:-3}; ++r)); do
+    out=$($timer "$mode" "$old/$program" "$folder" "$@") || status=1
+    o+=$out$'\n'
+    out=$($timer "$mode" "$build/$program" "$folder" "$@") || status=1
+    n+=$out$'\n'
+  done
+  row "$label search s" "$(least search_s "$o")" "$(least search_s "$n")"
+  row "$label process cpu s" "$(least cpu_s "$o")" "$(least cpu_s "$n")"
+  printf '%-44s %12s %12s\n' "$label mismatches" "$(figure mismatches "$o" | sort -g | tail -n 1)" \
+    "$(figure mismatches "$n" | sort -g | tail -n 1)"
+  grep MISMATCH <<< "$o" | sort -u | sed 's/^/  old: /'
+  grep MISMATCH <<< "$n" | sort -u | sed 's/^/  new: /'
 }
 
 echo "folder: $folder"
 printf '%-44s %12s %12s %8s\n' "" "old" "new" "new/old"
 for p in veltrix veltrix-suite; do
-  o=$($timer startup "$old/$p")
-  n=$($timer startup "$build/$p")
-  row "$p start-up cpu ms per run" "$(figure cpu_ms "$o")" "$(figure cpu_ms "$n")"
+  o= n=
+  for ((r = 0; r < ${REPEAT:-3}; ++r)); do
+    o+=$($timer startup "$old/$p")$'\n'
+    n+=$($timer startup "$build/$p")$'\n'
+  done
+  row "$p start-up cpu ms per run" "$(least cpu_ms "$o")" "$(least cpu_ms "$n")"
 done
 measure "veltrix per molecule" molecules veltrix -pathway=0
 measure "battery -searchDepth=0, one process" battery veltrix-suite -searchDepth=0 -pathway=0
