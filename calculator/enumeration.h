@@ -40,7 +40,11 @@ struct duplicateSet {
     std::vector<T> members;
 
     duplicateSet() = default;
-    duplicateSet(uint64_t bonds, size_t fragmentCount) : size(bonds), unionPerFragment(fragmentCount) {}
+    // Room for a few members from the start: most classes get several, and
+    // each growth of the list would copy them all.
+    duplicateSet(uint64_t bonds, size_t fragmentCount) : size(bonds), unionPerFragment(fragmentCount) {
+        members.reserve(4);
+    }
 
     void insert(const T& member) {
         members.push_back(member);
