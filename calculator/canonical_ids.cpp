@@ -10,7 +10,9 @@ int canonise(const edgeMask& mask) {
     auto known = bitsetHashTable.find(mask);
     if (known != bitsetHashTable.end()) return known->second.first;
     bool cyclic = false;
-    molGraph sub = constructFromEdgeList(targetMolecule, univEdgeList, mask, cyclic);
+    // One graph serves every subgraph canonised, so its storage is reused.
+    static molGraph sub;
+    constructFromEdgeListInto(sub, targetMolecule, univEdgeList, mask, cyclic);
     graphHash key;
     key.mask = mask;
     if (!cyclic) {

@@ -66,7 +66,9 @@ bool dagDuplicateGenerator(dagDuplicateSet& set, std::map<int, dagDuplicateSet>&
                            bool& aboveMaxId, bool noGrow) {
     const size_t n = set.members.size();
     bool result = false;
-    std::vector<bool> paired(n, false);
+    // Scratch kept between classes.
+    static std::vector<bool> paired;
+    paired.assign(n, false);
     for (size_t i = 0; i < n; ++i) {
         pollInterrupt();
         potentialDuplicate& mi = set.members[i];

@@ -10,29 +10,26 @@
 #include "calculator/interrupt.h"
 #include "calculator/shared/run_limits.h"
 
-void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicate>& next, unsigned long,
-                                            std::unordered_set<edgeMask>& seen, std::vector<dagLevelMap>& dagLevels) {
+void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicate>& next, const edgeMask& allowed,
+                                            std::vector<dagLevelMap>& dagLevels) const {
     const size_t p = edges.count();
-    for (size_t e = 0; e < univEdgeList.size(); ++e) {
-        if (edges.test(e) || !allowed.test(e)) continue;
-        const int a = univEdgeList[e].first, b = univEdgeList[e].second;
-        if (!atoms.test(a) && !atoms.test(b)) continue;
+    const edgeMask frontier = edgesTouchingEdges(edges) & allowed & ~edges;
+    std::vector<edgeMask>* children = nullptr;
+    // Ascending edge order, as the growth has always added them.
+    forEachSetBit(frontier, [&](size_t e) {
         edgeMask m = edges;
         m.set(e);
-        if (!seen.insert(m).second) continue;
-        initialPotentialDuplicate grown = *this;
-        grown.edges = m;
-        grown.atoms.set(a);
-        grown.atoms.set(b);
-        next.push_back(grown);
-        dagLevels[p][m] = std::make_pair(0, std::vector<edgeMask>());
-        dagLevels[p - 1][edges].second.push_back(m);
-    }
+        // A new node's number is its position in its DAG level (convertDag).
+        const int position = static_cast<int>(dagLevels[p].size());
+        if (!dagLevels[p].emplace(m, std::make_pair(position, std::vector<edgeMask>())).second) return;
+        next.push_back(initialPotentialDuplicate{m, fragment});
+        if (!children) children = &dagLevels[p - 1][edges].second;
+        children->push_back(m);
+    });
 }
 
 void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, initialDuplicateSet>>& levels,
                                  bool& limitReached) {
-    std::unordered_set<edgeMask> seen;
     std::vector<dagLevelMap> dagLevels(2);
     std::vector<initialPotentialDuplicate> current;
     const size_t fragmentCount = state.fragments.size();
@@ -43,11 +40,8 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
             initialPotentialDuplicate seed;
             seed.edges.set(e);
             seed.fragment = static_cast<int32_t>(i);
-            seed.atoms.set(univEdgeList[e].first);
-            seed.atoms.set(univEdgeList[e].second);
-            seed.allowed = state.fragments[i];
             dagLevels[0][seed.edges] = std::make_pair(-1, std::vector<edgeMask>());
-            seed.generateDAG(current, 0, seen, dagLevels);
+            seed.generateDAG(current, state.fragments[i], dagLevels);
         }
     }
 
@@ -55,6 +49,8 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
         levels.emplace_back();
         std::map<int, initialDuplicateSet>& level = levels.back();
         std::vector<initialPotentialDuplicate> next;
+        // Levels rarely shrink much from one size to the next.
+        next.reserve(current.size());
         for (const initialPotentialDuplicate& q : current) {
             pollInterrupt();
             if (processorTimeExceeded(startTime, runTimeMax)) {
@@ -86,7 +82,8 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
                     if (coexist(cls.members[i], cls.members[j]))
                         paired[i] = paired[j] = true;
                 }
-                if (paired[i]) cls.members[i].generateDAG(next, 0, seen, dagLevels);
+                if (paired[i])
+                    cls.members[i].generateDAG(next, state.fragments[cls.members[i].fragment], dagLevels);
             }
             // Cut a level off before canonising candidates that would pass the limit.
             const long long pending = static_cast<long long>(next.size());
@@ -104,33 +101,29 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
     }
 }
 
-bool CompareDagNode::operator()(const dagNode& a, const dagNode& b) const {
-    for (int i = MASK_BITS - 1; i >= 0; --i)
-        if (a.mask[i] != b.mask[i]) return b.mask[i];
-    return false;
-}
+bool CompareDagNode::operator()(const dagNode& a, const dagNode& b) const { return maskLess(a.mask, b.mask); }
 
 void convertDag(std::vector<dagLevelMap>& dagLevels) {
     const size_t L = dagLevels.size();
     DAG.assign(L, {});
-    std::vector<std::unordered_map<edgeMask, int32_t>> position(L);
-    for (size_t j = 1; j < L; ++j) {
-        int32_t number = 0;
-        for (auto& entry : dagLevels[j]) {
-            pollInterrupt();
-            const std::pair<int, int>* canonical = canonicalEntry(entry.first);
-            entry.second.first = canonical ? canonical->first : -1;
-            position[j].emplace(entry.first, number++);
-        }
-    }
+    // Above level 0 every node was numbered by the growth with its position
+    // in its level, so children are found by number without a table of
+    // positions; level 0 is sorted by mask below.
     for (size_t j = 0; j + 1 < L; ++j) {
-        DAG[j].reserve(dagLevels[j].size());
+        DAG[j].resize(dagLevels[j].size());
+        int32_t seed = 0;
         for (const auto& entry : dagLevels[j]) {
             pollInterrupt();
-            dagNode node{entry.first, entry.second.first, {}};
+            dagNode& node = DAG[j][j == 0 ? seed++ : entry.second.first];
+            node.mask = entry.first;
+            if (j == 0) {
+                node.id = entry.second.first;
+            } else {
+                const std::pair<int, int>* canonical = canonicalEntry(entry.first);
+                node.id = canonical ? canonical->first : -1;
+            }
             node.children.reserve(entry.second.second.size());
-            for (const edgeMask& child : entry.second.second) node.children.push_back(position[j + 1].at(child));
-            DAG[j].push_back(std::move(node));
+            for (const edgeMask& child : entry.second.second) node.children.push_back(dagLevels[j + 1].at(child).first);
         }
     }
     std::sort(DAG[0].begin(), DAG[0].end(), CompareDagNode());

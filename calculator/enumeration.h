@@ -11,20 +11,24 @@
 #include <utility>
 #include <vector>
 
+#include "calculator/shared/mask_words.h"
 #include "calculator/shared/molecule_graph.h"
 #include "calculator/shared/occurrence_pairs.h"
 #include "calculator/search_state.h"
 
-// One occurrence during the root enumeration.
+// One occurrence during the root enumeration. Its growth stays inside its
+// host fragment and adds the edges that touch its atoms; both are read from
+// the enumeration's tables rather than carried in every candidate.
 struct initialPotentialDuplicate {
     edgeMask edges;    // the occurrence's edges over univEdgeList
     int32_t fragment;  // host fragment of the state
-    edgeMask atoms;    // atoms touched by edges
-    edgeMask allowed;  // host fragment's edges; growth stays inside
 
-    using dagLevelMap = std::unordered_map<edgeMask, std::pair<int, std::vector<edgeMask>>>;
-    void generateDAG(std::vector<initialPotentialDuplicate>& next, unsigned long, std::unordered_set<edgeMask>& seen,
-                     std::vector<dagLevelMap>& dagLevels);
+    using dagLevelMap = std::unordered_map<edgeMask, std::pair<int, std::vector<edgeMask>>, maskHash>;
+    // Appends every connected subgraph one bond larger inside `allowed` that
+    // no candidate has been yet (a mask is new exactly when its DAG level
+    // does not hold it), and records it as a child in the DAG levels.
+    void generateDAG(std::vector<initialPotentialDuplicate>& next, const edgeMask& allowed,
+                     std::vector<dagLevelMap>& dagLevels) const;
 };
 using dagLevelMap = initialPotentialDuplicate::dagLevelMap;
 
@@ -36,7 +40,11 @@ struct duplicateSet {
     std::vector<T> members;
 
     duplicateSet() = default;
-    duplicateSet(uint64_t bonds, size_t fragmentCount) : size(bonds), unionPerFragment(fragmentCount) {}
+    // Room for a few members from the start: most classes get several, and
+    // each growth of the list would copy them all.
+    duplicateSet(uint64_t bonds, size_t fragmentCount) : size(bonds), unionPerFragment(fragmentCount) {
+        members.reserve(4);
+    }
 
     void insert(const T& member) {
         members.push_back(member);

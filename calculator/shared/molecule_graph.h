@@ -59,7 +59,7 @@ struct molGraph {
     int32_t bondCount = 0;
 
     void addAtom(std::string& type);
-    void addAtom(const std::string& type) { std::string t = type; addAtom(t); }
+    void addAtom(const std::string& type) { atoms.push_back(atom{type, {}}); }
     // Appends the bond at a first, then at b, and counts it.
     void addBond(int a, int b, int16_t order);
     std::vector<edgeTriple> writeEdgeList();

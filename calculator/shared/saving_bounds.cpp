@@ -79,6 +79,9 @@ int childOverlapBound(const std::vector<edgeMask>& fragments, const edgeMask& fi
     const int a = static_cast<int>(fragments[0].count());
     if (a < 2) return bestSplitBound(bondCounts(fragments), a);
     std::vector<int> counts{a}, overlapFirst{a}, overlapSecond{a};
+    counts.reserve(fragments.size());
+    overlapFirst.reserve(fragments.size());
+    overlapSecond.reserve(fragments.size());
     for (size_t k = 1; k < fragments.size(); ++k) {
         counts.push_back(static_cast<int>(fragments[k].count()));
         overlapFirst.push_back(static_cast<int>((fragments[k] & first).count()));

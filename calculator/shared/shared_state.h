@@ -37,6 +37,16 @@ extern edgeMask allEdges;
 // inputFileName) a graph whose edges do not fit the edge masks.
 void installSearchGraph(molGraph searchGraph);
 
+// Per atom of targetMolecule that fits the masks: the edges of univEdgeList
+// at it; set by installSearchGraph. A subgraph grows by one bond exactly by
+// the edges at its atoms, so the growth reads these instead of testing every
+// edge.
+extern std::vector<edgeMask> edgesAtAtom;
+// The edges at any atom of `atoms`.
+edgeMask edgesTouchingAtoms(const edgeMask& atoms);
+// The edges sharing an atom with any edge of `edges` (those included).
+edgeMask edgesTouchingEdges(const edgeMask& edges);
+
 // Atom type -> code 5, 10, 15, ... in order of first sight; never cleared.
 extern std::unordered_map<std::string, int> atypeHash;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "calculator/shared/mask_words.h"
 #include "calculator/shared/shared_state.h"
 
 namespace {
@@ -39,30 +40,53 @@ unsigned long ufdsSplit::find(unsigned long atom) { return findRoot(nodes, atom)
 
 molGraph constructFromEdgeList(molGraph& source, std::vector<edgeTriple>& edges, const edgeMask& mask, bool& cyclic) {
     molGraph result;
+    constructFromEdgeListInto(result, source, edges, mask, cyclic);
+    return result;
+}
+
+void constructFromEdgeListInto(molGraph& result, molGraph& source, std::vector<edgeTriple>& edges,
+                               const edgeMask& mask, bool& cyclic) {
+    // The atoms already in `result` are overwritten in place, so their type
+    // strings and bond lists keep their storage for this subgraph.
+    size_t used = 0;
+    auto addAtomOf = [&](const atom& from) {
+        if (used < result.atoms.size()) {
+            result.atoms[used].type = from.type;
+            result.atoms[used].bonds.clear();
+        } else {
+            result.addAtom(from.type);
+        }
+        result.atoms[used].bonds.reserve(from.bonds.size());
+        ++used;
+    };
+    result.bondCount = 0;
     cyclic = false;
-    disjointSet sets;
-    sets.nodes.resize(source.atoms.size());
-    std::unordered_map<int, int> newIndex;
+    // Scratch of the union-find and the renumbering, kept between calls.
+    static disjointSet sets;
+    static std::vector<int> newIndex;
+    sets.nodes.assign(source.atoms.size(), disjointSetNode());
+    // Number of each source atom in the subgraph, -1 before it is met.
+    newIndex.assign(source.atoms.size(), -1);
     const size_t limit = maskedEdgeCount(edges.size());
-    for (size_t k = 0; k < limit; ++k) {
-        if (!mask.test(k)) continue;
+    // The masked edges in ascending order.
+    forEachSetBit(mask, [&](size_t k) {
+        if (k >= limit) return;
         const int a = edges[k].first, b = edges[k].second, slot = edges[k].third;
-        auto fa = newIndex.find(a), fb = newIndex.find(b);
-        const bool hasA = fa != newIndex.end(), hasB = fb != newIndex.end();
+        const bool hasA = newIndex[a] != -1, hasB = newIndex[b] != -1;
         if (!hasA && !hasB) {
-            int n = static_cast<int>(result.atoms.size());
+            int n = static_cast<int>(used);
             newIndex[a] = n;
             newIndex[b] = n + 1;
-            result.addAtom(source.atoms[a].type);
-            result.addAtom(source.atoms[b].type);
+            addAtomOf(source.atoms[a]);
+            addAtomOf(source.atoms[b]);
             sets.nodes[n].parent = n;
             sets.nodes[n + 1].parent = n;
         } else if (!hasA || !hasB) {
-            int present = hasA ? fa->second : fb->second;
+            int present = hasA ? newIndex[a] : newIndex[b];
             int missing = hasA ? b : a;
-            int n = static_cast<int>(result.atoms.size());
+            int n = static_cast<int>(used);
             newIndex[missing] = n;
-            result.addAtom(source.atoms[missing].type);
+            addAtomOf(source.atoms[missing]);
             sets.nodes[n].parent = present;
         }
         const int na = newIndex[a], nb = newIndex[b];
@@ -74,16 +98,19 @@ molGraph constructFromEdgeList(molGraph& source, std::vector<edgeTriple>& edges,
             else
                 unite(sets.nodes, ra, rb);
         }
-    }
-    return result;
+    });
+    result.atoms.resize(used);
 }
 
 void ufdsMaskConstruct(const edgeMask& mask, std::vector<edgeMask>& pieces) {
-    ufdsSplit uf;
-    uf.nodes.resize(targetMolecule.atoms.size());
+    // One union-find serves every split, so its storage is reused.
+    static ufdsSplit uf;
+    uf.nodes.assign(targetMolecule.atoms.size(), ufdsSplitNode());
+    uf.pending.clear();
+    uf.maxAtom = 0;
     const size_t limit = maskedEdgeCount(univEdgeList.size());
-    for (size_t k = 0; k < limit; ++k) {
-        if (!mask.test(k)) continue;
+    forEachSetBit(mask, [&](size_t k) {
+        if (k >= limit) return;
         const int a = univEdgeList[k].first, b = univEdgeList[k].second, e = static_cast<int>(k);
         const bool touchedA = uf.nodes[a].parent != -1, touchedB = uf.nodes[b].parent != -1;
         if (!touchedA && !touchedB) {
@@ -97,16 +124,19 @@ void ufdsMaskConstruct(const edgeMask& mask, std::vector<edgeMask>& pieces) {
             unsigned long ra = uf.find(a), rb = uf.find(b);
             uf.pending.emplace_back(static_cast<int>(rb), e);
             if (ra != rb) unite(uf.nodes, ra, rb);
-            continue;
+            return;
         }
         uf.maxAtom = std::max({uf.maxAtom, a, b});
-    }
+    });
     uf.split(pieces);
 }
 
 void ufdsSplit::split(std::vector<edgeMask>& pieces) {
-    std::vector<int> pieceOfRoot(maxAtom + 1, -1);
-    std::vector<edgeMask> local;
+    // Scratch kept between splits.
+    static std::vector<int> pieceOfRoot;
+    static std::vector<edgeMask> local;
+    pieceOfRoot.assign(maxAtom + 1, -1);
+    local.clear();
     for (int i = 0; i <= maxAtom && i < static_cast<int>(nodes.size()); ++i) {
         if (nodes[i].parent == -1) continue;
         unsigned long r = find(i);

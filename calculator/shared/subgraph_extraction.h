@@ -36,6 +36,10 @@ struct ufdsSplit {
 // The masked edges as a stand-alone graph, atoms renumbered in order of first
 // touch; `cyclic` tells whether they hold a ring.
 molGraph constructFromEdgeList(molGraph& source, std::vector<edgeTriple>& edges, const edgeMask& mask, bool& cyclic);
+// The same written over `result`, whose atoms' storage is reused: a caller
+// that extracts subgraph after subgraph keeps one graph for all of them.
+void constructFromEdgeListInto(molGraph& result, molGraph& source, std::vector<edgeTriple>& edges,
+                               const edgeMask& mask, bool& cyclic);
 
 // Appends the connected pieces of two or more bonds of `mask` (over
 // univEdgeList), ordered by their smallest atom.

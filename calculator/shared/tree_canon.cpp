@@ -44,20 +44,44 @@ std::pair<int, int> centroid(molGraph& g, std::vector<int>& sizes, int start) {
     return two ? std::make_pair(current, previous) : std::make_pair(current, -1);
 }
 
-std::string treeCanonRecursive(molGraph& g, int index, int parent, char bondChar) {
+namespace {
+
+// Appends the code of the subtree at `index` to `out`. Only an atom with two
+// or more children needs their codes apart, to sort them; a chain is written
+// straight into the one string.
+void appendTreeCanon(molGraph& g, int index, int parent, char bondChar, std::string& out) {
     const atom& a = g.atoms[index];
-    if (isAbsent(a)) return std::string();
-    std::string s = "(";
-    s.push_back(parent == -1 ? '$' : bondChar);
-    s += a.type;
-    std::vector<std::string> children;
-    for (const bond& b : a.bonds)
-        if (b.neighbour != parent)
-            children.push_back(treeCanonRecursive(g, b.neighbour, index, static_cast<char>(b.order)));
-    // std::string compares through char_traits<char>, i.e. as unsigned bytes.
-    std::sort(children.begin(), children.end());
-    for (const std::string& c : children) s += c;
-    s.push_back(')');
+    if (isAbsent(a)) return;
+    out.push_back('(');
+    out.push_back(parent == -1 ? '$' : bondChar);
+    out += a.type;
+    size_t childCount = 0;
+    const bond* only = nullptr;
+    for (const bond& b : a.bonds) {
+        if (b.neighbour == parent) continue;
+        ++childCount;
+        only = &b;
+    }
+    if (childCount == 1) {
+        appendTreeCanon(g, only->neighbour, index, static_cast<char>(only->order), out);
+    } else if (childCount > 1) {
+        std::vector<std::string> children;
+        children.reserve(childCount);
+        for (const bond& b : a.bonds)
+            if (b.neighbour != parent)
+                children.push_back(treeCanonRecursive(g, b.neighbour, index, static_cast<char>(b.order)));
+        // std::string compares through char_traits<char>, i.e. as unsigned bytes.
+        std::sort(children.begin(), children.end());
+        for (const std::string& c : children) out += c;
+    }
+    out.push_back(')');
+}
+
+}  // namespace
+
+std::string treeCanonRecursive(molGraph& g, int index, int parent, char bondChar) {
+    std::string s;
+    appendTreeCanon(g, index, parent, bondChar, s);
     return s;
 }
 

@@ -29,7 +29,9 @@ int canoniseMaskWith(edgeMask& mask, MaskTable& masks, KeyTable& keys, NewId new
     auto cached = masks.find(mask);
     if (cached != masks.end()) return idOf(cached->second);
     bool cyclic = false;
-    molGraph g = constructFromEdgeList(targetMolecule, univEdgeList, mask, cyclic);
+    // One graph serves every subgraph canonised, so its storage is reused.
+    static molGraph g;
+    constructFromEdgeListInto(g, targetMolecule, univEdgeList, mask, cyclic);
     if (cyclicOut) *cyclicOut = cyclic;
     lightHash key(g, static_cast<int>(g.atoms.size()), cyclic, mask);
     typename KeyTable::mapped_type entry;

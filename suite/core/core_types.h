@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calculator/shared/id_vector_hash.h"
+#include "calculator/shared/mask_set.h"
 #include "calculator/shared/memo_record_key.h"
 #include "calculator/shared/molecule_graph.h"
 
@@ -25,7 +26,8 @@
 // every real id.
 constexpr int NO_CANONICAL_ID = 2147483647;
 
-using maskSet = std::unordered_set<edgeMask>;
+// Never walked, only asked and added to: a flat table (mask_set.h).
+using maskSet = flatMaskSet;
 
 // ---------------------------------------------------------------------------
 // Class key of a fragment graph (canonical_ids.cpp).

@@ -191,6 +191,8 @@ void initialRecEnum(lightAssemblyState& state, std::vector<std::map<int, lightSe
         levels.emplace_back();
         auto& level = levels.back();
         std::vector<lightMatching> next;
+        // Levels rarely shrink much from one size to the next.
+        next.reserve(cur.size());
 
         for (lightMatching& m : cur) {
             if (timeLimitReached()) return;

@@ -108,6 +108,8 @@ levelLoopEnd enumerateLevels(std::vector<Occurrence>& cur, size_t fragmentCount,
         levels.emplace_back();
         auto& level = levels.back();
         std::vector<Occurrence> next;
+        // Levels rarely shrink much from one size to the next.
+        next.reserve(cur.size());
         bool stop = false;
         for (Occurrence& m : cur) {
             if (timed && timeLimitReached()) return {0, true};

@@ -91,10 +91,12 @@ extern std::vector<double> coords;
 extern std::unordered_map<uint64_t, int> edgeListHash;
 
 // ---- Canonical-id tables (canonical_ids.cpp; emptied by the drivers) ----
-using lightMaskTable = std::unordered_map<edgeMask, int>;
+// Hashed a word at a time; no output depends on their iteration order (the
+// renumbering and the pathway tables treat every entry on its own).
+using lightMaskTable = std::unordered_map<edgeMask, int, maskHash>;
 using lightKeyTable = std::unordered_map<lightHash, int>;
 // (id, position of the mask within its class, from 1)
-using lightMaskPrintTable = std::unordered_map<edgeMask, std::pair<int, int>>;
+using lightMaskPrintTable = std::unordered_map<edgeMask, std::pair<int, int>, maskHash>;
 // (id, number of distinct masks of the class so far)
 using lightKeyPrintTable = std::unordered_map<lightHash, std::pair<int, int>>;
 
@@ -133,7 +135,10 @@ extern std::vector<assemblyPath*> unlinkedPathRecords;
 // masks one bond larger recorded as grown from it). Written by
 // lightMatching::generateTopo and the DAG sorting; emptied by the drivers.
 using dagEntry = std::pair<int, std::vector<edgeMask>>;
-using dagLevel = std::unordered_map<edgeMask, dagEntry>;
+// Hashed a word at a time: the walks over a level (the purge, the
+// renumbering) treat every node on its own, so no output depends on their
+// order.
+using dagLevel = std::unordered_map<edgeMask, dagEntry, maskHash>;
 extern std::vector<dagLevel> dag;
 // Shadow DAG of the stack searches before sorting; empty at start.
 extern std::vector<std::unordered_map<edgeMask, dagNode>> dagShadow;

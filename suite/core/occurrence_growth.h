@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "calculator/shared/mask_words.h"
 #include "suite/core/core_types.h"
 #include "suite/core/globals.h"
 
 namespace occurrenceGrowth {
 
 // Atom masks hold atoms 0..511; the search graph is refused before a search
-// when a bond touches a higher atom, so these guards only keep a stray call
+// when a bond touches a higher atom, so this guard only keeps a stray call
 // from throwing.
-inline bool touches(const edgeMask& atoms, int atom) { return fitsInMask(atom) && atoms.test(atom); }
 inline void addAtom(edgeMask& atoms, int atom) {
     if (fitsInMask(atom)) atoms.set(atom);
 }
@@ -36,24 +36,24 @@ inline int32_t wrappedSum(int32_t a, long long b) {
 template <typename RecordNew, typename RecordSeen>
 void growByOneBond(const lightMatching& q, std::vector<lightMatching>& out, maskSet& seen, RecordNew recordNew,
                    RecordSeen recordSeen) {
-    const size_t edgeCount = maskedEdgeCount(univEdgeList.size());
-    for (size_t i = 0; i < edgeCount; ++i) {
-        if (q.edges.test(i) || !q.allowed.test(i)) continue;
+    // The edges at the occurrence's atoms, inside its host and not yet in it.
+    const edgeMask frontier = edgesTouchingAtoms(q.atoms) & q.allowed & ~q.edges;
+    forEachSetBit(frontier, [&](size_t i) {
+        if (i >= maskedEdgeCount(univEdgeList.size())) return;
         const int a = univEdgeList[i].first, b = univEdgeList[i].second;
-        if (!occurrenceGrowth::touches(q.atoms, a) && !occurrenceGrowth::touches(q.atoms, b)) continue;
         edgeMask grown = q.edges;
         grown.set(i);
         if (!seen.insert(grown).second) {
             recordSeen(grown);
-            continue;
+            return;
         }
-        lightMatching next = q;
+        out.push_back(q);
+        lightMatching& next = out.back();
         next.edges = grown;
         occurrenceGrowth::addAtom(next.atoms, a);
         occurrenceGrowth::addAtom(next.atoms, b);
-        out.push_back(next);
         recordNew(grown);
-    }
+    });
 }
 
 // The same, for the variants that record nothing of an extension already seen.

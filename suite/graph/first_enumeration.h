@@ -57,6 +57,8 @@ bool enumerateFirstLevels(lightAssemblyState& state, int id0, std::vector<lightP
         }
         addLevel();
         std::vector<lightMatching> next;
+        // Levels rarely shrink much from one size to the next.
+        next.reserve(cur.size());
         bool anyValid = false;
         for (auto& entry : classes) {
             pollInterrupt();

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Benchmark of the working tree against an earlier commit: builds COMMIT in a
+# git worktree of a scratch folder (Release, beside the working tree's own
+# build, which must be built), then times both in one run on the same
+# inputs and prints each figure, old and new, with the ratio new/old:
+#   - start-up: processor time per run of 200 runs on a missing name;
+#   - veltrix, one process per molecule of FOLDER: summed "time to
+#     completion" and the processes' processor time;
+#   - the exact battery (-algoType=4 -searchDepth=0) over FOLDER in one
+#     process;
+#   - the suite's graph algorithms 0, 2 and 3, one process per molecule.
+# Every index of every run is checked against FOLDER's ma-index.csv; the
+# script exits 1 when any disagrees. Each figure is the least of REPEAT (3)
+# runs of old and new taken in turn.
+#   [REPEAT=N] [JOBS=N] bench/compare_commits.sh COMMIT [FOLDER] [BUILD_DIR]
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+tree=$(cd "$here/.." && pwd)
+commit=${1:?usage: bench/compare_commits.sh COMMIT [FOLDER] [BUILD_DIR]}
+folder=$(cd "${2:-$tree/../shared/data/molecules/gdb17_200}" && pwd)
+build=$(cd "${3:-$tree/build}" && pwd)
+timer="python3 $here/time_runs.py"
+
+scratch=$(mktemp -d)
+cleanup() {
+  git -C "$tree" worktree remove --force "$scratch/old" > /dev/null 2>&1
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+echo "building $commit in $scratch/old"
+git -C "$tree" worktree add --detach "$scratch/old" "$commit" > /dev/null 2>&1 || {
+  echo "cannot check out $commit"
+  exit 2
+}
+launcher=()
+if command -v ccache > /dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$scratch/old" -B "$scratch/old-build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${launcher[@]}" \
+  > "$scratch/configure.log" 2>&1 &&
+  cmake --build "$scratch/old-build" -j"${JOBS:-4}" --target veltrix veltrix-suite > "$scratch/build.log" 2>&1 || {
+  echo "the build of $commit failed; see its log:"
+  tail -n 20 "$scratch/build.log"
+  exit 2
+}
+old=$scratch/old-build
+for p in veltrix veltrix-suite; do
+  [ -x "$build/$p" ] || { echo "$build/$p is not built"; exit 2; }
+done
+
+status=0
+# figure KEY LINE: the number after "KEY: " in LINE.
+figure() { sed -n "s/.*$1: \([0-9.]*\).*/\1/p" <<< "$2"; }
+ratio() { awk -v n="$2" -v o="$1" 'BEGIN { if (o > 0) printf "%.3f", n / o; else print "-" }'; }
+row() { printf '%-44s %12s %12s %8s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")"; }
+# least FIGURE LINES: the smallest FIGURE over the lines of a repeated run.
+least() { sed -n "s/.*$1: \([0-9.]*\).*/\1/p" <<< "$2" | sort -g | head -n 1; }
+# measure LABEL MODE PROGRAM OPTION...: runs old and new in turn, REPEAT times
+# (3), and prints their rows with the least time of each; a loaded machine
+# only ever adds time.
+measure() {
+  local label=$1 mode=$2 program=$3
+  shift 3
+  local o= n= out
+  for ((r = 0; r < ${REPEAT:-3}; ++r)); do
+    out=$($timer "$mode" "$old/$program" "$folder" "$@") || status=1
+    o+=$out$'\n'
+    out=$($timer "$mode" "$build/$program" "$folder" "$@") || status=1
+    n+=$out$'\n'
+  done
+  row "$label search s" "$(least search_s "$o")" "$(least search_s "$n")"
+  row "$label process cpu s" "$(least cpu_s "$o")" "$(least cpu_s "$n")"
+  printf '%-44s %12s %12s\n' "$label mismatches" "$(figure mismatches "$o" | sort -g | tail -n 1)" \
+    "$(figure mismatches "$n" | sort -g | tail -n 1)"
+  grep MISMATCH <<< "$o" | sort -u | sed 's/^/  old: /'
+  grep MISMATCH <<< "$n" | sort -u | sed 's/^/  new: /'
+}
+
+echo "folder: $folder"
+printf '%-44s %12s %12s %8s\n' "" "old" "new" "new/old"
+for p in veltrix veltrix-suite; do
+  o= n=
+  for ((r = 0; r < ${REPEAT:-3}; ++r)); do
+    o+=$($timer startup "$old/$p")$'\n'
+    n+=$($timer startup "$build/$p")$'\n'
+  done
+  row "$p start-up cpu ms per run" "$(least cpu_ms "$o")" "$(least cpu_ms "$n")"
+done
+measure "veltrix per molecule" molecules veltrix -pathway=0
+measure "battery -searchDepth=0, one process" battery veltrix-suite -searchDepth=0 -pathway=0
+measure "suite -algoType=0 per molecule" molecules veltrix-suite -runStrings=0 -algoType=0 -pathway=0
+measure "suite -algoType=2 per molecule" molecules veltrix-suite -runStrings=0 -algoType=2 -pathway=0
+measure "suite -algoType=3 per molecule" molecules veltrix-suite -runStrings=0 -algoType=3 -pathway=0
+[ $status -eq 0 ] && echo "every index agrees" || echo "INDEX MISMATCHES: see the lines above"
+exit $status

@@ -1,0 +1,136 @@
+// Masks read a word at a time: their layout, order and hash, the flat mask
+// set, and the edges that touch a subgraph.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "calculator/shared/mask_set.h"
+#include "calculator/shared/mask_words.h"
+#include "calculator/shared/shared_state.h"
+#include "tests/common/test_helpers.h"
+
+using namespace testhelpers;
+
+namespace {
+
+// The order the DAG sort has always used: the highest differing bit decides.
+bool bitwiseLess(const edgeMask& a, const edgeMask& b) {
+    for (int i = MASK_BITS - 1; i >= 0; --i)
+        if (a[i] != b[i]) return b[i];
+    return false;
+}
+
+edgeMask randomMask(std::mt19937_64& random, int bits) {
+    edgeMask m;
+    for (int k = 0; k < bits; ++k) m.set(random() % MASK_BITS);
+    return m;
+}
+
+TEST(MaskWords, WordWHoldsBits64WUpward) {
+    const struct {
+        int bit;
+        int word;
+        uint64_t value;
+    } cases[] = {{0, 0, 1}, {63, 0, 1ULL << 63}, {64, 1, 1}, {70, 1, 1ULL << 6}, {511, 7, 1ULL << 63}};
+    for (const auto& c : cases) {
+        edgeMask m;
+        m.set(c.bit);
+        const maskWordArray w = maskWords(m);
+        for (int k = 0; k < MASK_WORDS; ++k) EXPECT_EQ(w[k], k == c.word ? c.value : 0u) << c.bit << " word " << k;
+    }
+}
+
+TEST(MaskLess, AgreesWithTheBitwiseOrder) {
+    const struct {
+        edgeMask a, b;
+    } cases[] = {{maskOf({0}), maskOf({1})},         {maskOf({1}), maskOf({0})},
+                 {maskOf({63}), maskOf({64})},       {maskOf({0, 1, 2}), maskOf({3})},
+                 {maskOf({5, 500}), maskOf({500})},  {maskOf({500}), maskOf({5, 500})},
+                 {edgeMask(), maskOf({0})},          {maskOf({7}), maskOf({7})}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(maskLess(c.a, c.b), bitwiseLess(c.a, c.b)) << c.a.count() << " " << c.b.count();
+    }
+    std::mt19937_64 random(25);
+    for (int n = 0; n < 2000; ++n) {
+        const edgeMask a = randomMask(random, n % 7), b = n % 3 ? randomMask(random, n % 5) : a;
+        EXPECT_EQ(maskLess(a, b), bitwiseLess(a, b));
+    }
+}
+
+TEST(MaskHash, EqualMasksHashEqualAndNeighboursSpread) {
+    EXPECT_EQ(maskHash()(maskOf({3, 200})), maskHash()(maskOf({200, 3})));
+    // Masks of one or two low bits (the common subgraphs) land in many
+    // buckets of a small power-of-two table.
+    std::vector<int> buckets(64, 0);
+    for (int a = 0; a < 32; ++a)
+        for (int b = a; b < 32; ++b) ++buckets[maskHash()(maskOf({a, b})) & 63];
+    int empty = 0;
+    for (int n : buckets) empty += n == 0;
+    EXPECT_LT(empty, 4);
+}
+
+TEST(ForEachSetBit, VisitsBitsInAscendingOrder) {
+    std::vector<size_t> seen;
+    forEachSetBit(maskOf({511, 0, 64, 63, 130}), [&](size_t bit) { seen.push_back(bit); });
+    EXPECT_EQ(seen, (std::vector<size_t>{0, 63, 64, 130, 511}));
+    seen.clear();
+    forEachSetBit(edgeMask(), [&](size_t bit) { seen.push_back(bit); });
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST(FlatMaskSet, InsertsEachMaskOnceAcrossGrowth) {
+    flatMaskSet set{maskOf({1}), maskOf({1}), maskOf({2, 3})};
+    EXPECT_EQ(set.size(), 2u);
+    EXPECT_EQ(set.count(maskOf({1})), 1u);
+    EXPECT_EQ(set.count(maskOf({2})), 0u);
+    EXPECT_FALSE(set.insert(maskOf({2, 3})).second);
+    EXPECT_TRUE(set.insert(edgeMask()).second);  // the empty mask is a mask like any other
+    EXPECT_EQ(set.count(edgeMask()), 1u);
+
+    // Thousands of masks: every one found after the table has grown many
+    // times, none found that was not added.
+    std::mt19937_64 random(7);
+    std::vector<edgeMask> added;
+    flatMaskSet many;
+    for (int n = 0; n < 5000; ++n) {
+        const edgeMask m = randomMask(random, 1 + n % 6);
+        const bool isNew = many.insert(m).second;
+        bool before = false;
+        for (const edgeMask& a : added) before = before || a == m;
+        if (!before) added.push_back(m);
+        EXPECT_EQ(isNew, !before);
+        if (n % 500 == 0) {
+            const flatMaskSet copy = many;
+            EXPECT_EQ(copy.size(), many.size());
+        }
+    }
+    EXPECT_EQ(many.size(), added.size());
+    for (const edgeMask& m : added) EXPECT_EQ(many.count(m), 1u);
+    EXPECT_EQ(many.count(maskOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10})), 0u);
+    many.clear();
+    EXPECT_TRUE(many.empty());
+    EXPECT_EQ(many.count(added[0]), 0u);
+}
+
+TEST(EdgesTouching, AtomsAndEdgesOfAPath) {
+    // Path 0-1-2-3 and a branch 1-4: edges 0 = (0,1), 1 = (1,2), 2 = (1,4), 3 = (2,3).
+    installSearchGraph(graphFromEdges("C C C C C", {{0, 1}, {1, 2}, {2, 3}, {1, 4}}));
+    ASSERT_EQ(univEdgeList.size(), 4u);
+    ASSERT_EQ(univEdgeList[2].second, 4);
+    const struct {
+        edgeMask in, atoms, edges;
+    } cases[] = {
+        {maskOf({0}), maskOf({0}), maskOf({0, 1, 2})},
+        {maskOf({3}), maskOf({3}), maskOf({1, 3})},
+        {maskOf({0, 3}), maskOf({0, 3}), maskOf({0, 1, 2, 3})},
+        {edgeMask(), edgeMask(), edgeMask()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(edgesTouchingEdges(c.in), c.edges) << c.in;
+        // Read as atoms: atom 0 has edge 0 only, atom 3 edge 3 only.
+        EXPECT_EQ(edgesTouchingAtoms(c.in), c.atoms) << c.in;
+    }
+}
+
+}  // namespace
