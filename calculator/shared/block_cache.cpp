@@ -1,0 +1,103 @@
+// The programs' operator new and delete: small blocks freed are kept on a
+// list per size and handed out again, without the allocator's slow path.
+// The searches free candidates, subgraph copies and their strings by the
+// thousand in bursts (a level's list, a fragment's sets); the C library
+// keeps only a few freed blocks of each size at hand and sends the rest
+// through its bins, which cost a fifth of an exact battery's time.
+//
+// Every block still comes from malloc and, past the cache's bound, goes back
+// to free, so a block is always one the C library made; its class is read
+// from malloc_usable_size, so a block serves only requests that fit in it.
+// The programs run one thread; the lists are per thread all the same.
+// Linked into the two programs only, and not in sanitizer or fuzz builds,
+// whose runtimes track every new and delete themselves.
+#include <malloc.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// Classes of 16 bytes up to blocks of about 1 KiB; larger ones go straight
+// to malloc and free.
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kLargest = 1024;
+constexpr std::size_t kClasses = kLargest / kGranule + 2;
+// At most this many bytes wait on the lists; beyond it a freed block goes
+// back to the C library, so a long run holds no more than this extra.
+constexpr std::size_t kHeldBound = std::size_t{64} << 20;
+
+struct freeBlock {
+    freeBlock* next;
+};
+
+struct blockLists {
+    freeBlock* head[kClasses];
+    std::size_t held;
+};
+
+thread_local blockLists lists;
+
+// A block of usable size u sits in class (u + 8) / 16: with the C library's
+// sizes (24, 40, 56, ...) each class holds one size, and every block of
+// class c has at least 16c - 8 usable bytes.
+inline std::size_t classOfBlock(std::size_t usable) { return (usable + 8) / kGranule; }
+// A request of n bytes takes class (n + 23) / 16, whose blocks all hold n.
+inline std::size_t classOfRequest(std::size_t n) { return (n + 23) / kGranule; }
+
+inline void* allocate(std::size_t n) {
+    if (n <= kLargest) {
+        const std::size_t c = classOfRequest(n);
+        if (freeBlock* block = lists.head[c]) {
+            lists.head[c] = block->next;
+            lists.held -= c * kGranule;
+            return block;
+        }
+    }
+    for (;;) {
+        if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) throw std::bad_alloc();
+        handler();
+    }
+}
+
+inline void release(void* p) noexcept {
+    if (!p) return;
+    const std::size_t usable = malloc_usable_size(p);
+    const std::size_t c = classOfBlock(usable);
+    if (usable <= kLargest && c < kClasses && lists.held + c * kGranule <= kHeldBound) {
+        freeBlock* block = static_cast<freeBlock*>(p);
+        block->next = lists.head[c];
+        lists.head[c] = block;
+        lists.held += c * kGranule;
+        return;
+    }
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
