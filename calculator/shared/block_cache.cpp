@@ -6,8 +6,10 @@
 // through its bins, which cost a fifth of an exact battery's time.
 //
 // Every block still comes from malloc and, past the cache's bound, goes back
-// to free, so a block is always one the C library made; its class is read
-// from malloc_usable_size, so a block serves only requests that fit in it.
+// to free, so a block is always one the C library made. A block of a class
+// is asked of malloc at the class's full size, so a sized delete knows its
+// class from the size alone; an unsized one reads it from
+// malloc_usable_size. Either way a block serves only requests that fit in it.
 // The programs run one thread; the lists are per thread all the same.
 // Linked into the two programs only, and not in sanitizer or fuzz builds,
 // whose runtimes track every new and delete themselves.
@@ -19,10 +21,10 @@
 
 namespace {
 
-// Classes of 16 bytes up to blocks of about 1 KiB; larger ones go straight
-// to malloc and free.
+// Classes of 16 bytes up to blocks of 8 KiB (a level's first candidate lists
+// and flat tables); larger ones go straight to malloc and free.
 constexpr std::size_t kGranule = 16;
-constexpr std::size_t kLargest = 1024;
+constexpr std::size_t kLargest = 8192;
 constexpr std::size_t kClasses = kLargest / kGranule + 2;
 // At most this many bytes wait on the lists; beyond it a freed block goes
 // back to the C library, so a long run holds no more than this extra.
@@ -45,16 +47,11 @@ thread_local blockLists lists;
 inline std::size_t classOfBlock(std::size_t usable) { return (usable + 8) / kGranule; }
 // A request of n bytes takes class (n + 23) / 16, whose blocks all hold n.
 inline std::size_t classOfRequest(std::size_t n) { return (n + 23) / kGranule; }
+// What malloc is asked for a block of class c: the least usable size of the
+// class, which holds every request of it.
+inline std::size_t classBytes(std::size_t c) { return c * kGranule - 8; }
 
-inline void* allocate(std::size_t n) {
-    if (n <= kLargest) {
-        const std::size_t c = classOfRequest(n);
-        if (freeBlock* block = lists.head[c]) {
-            lists.head[c] = block->next;
-            lists.held -= c * kGranule;
-            return block;
-        }
-    }
+inline void* mallocOrThrow(std::size_t n) {
     for (;;) {
         if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
         std::new_handler handler = std::get_new_handler();
@@ -63,11 +60,20 @@ inline void* allocate(std::size_t n) {
     }
 }
 
-inline void release(void* p) noexcept {
-    if (!p) return;
-    const std::size_t usable = malloc_usable_size(p);
-    const std::size_t c = classOfBlock(usable);
-    if (usable <= kLargest && c < kClasses && lists.held + c * kGranule <= kHeldBound) {
+inline void* allocate(std::size_t n) {
+    if (n > kLargest) return mallocOrThrow(n);
+    const std::size_t c = classOfRequest(n);
+    if (freeBlock* block = lists.head[c]) {
+        lists.head[c] = block->next;
+        lists.held -= c * kGranule;
+        return block;
+    }
+    return mallocOrThrow(classBytes(c));
+}
+
+// Keeps `p`, a block of class c, or frees it past the bound.
+inline void keep(void* p, std::size_t c) noexcept {
+    if (c < kClasses && lists.held + c * kGranule <= kHeldBound) {
         freeBlock* block = static_cast<freeBlock*>(p);
         block->next = lists.head[c];
         lists.head[c] = block;
@@ -77,10 +83,32 @@ inline void release(void* p) noexcept {
     std::free(p);
 }
 
+inline void release(void* p) noexcept {
+    if (!p) return;
+    const std::size_t usable = malloc_usable_size(p);
+    if (usable > kLargest) {
+        std::free(p);
+        return;
+    }
+    keep(p, classOfBlock(usable));
+}
+
+// A block new gave for n bytes: of class (n + 23) / 16 when n is small.
+inline void releaseSized(void* p, std::size_t n) noexcept {
+    if (!p) return;
+    if (n > kLargest) {
+        std::free(p);
+        return;
+    }
+    keep(p, classOfRequest(n));
+}
+
 }  // namespace
 
 void* operator new(std::size_t n) { return allocate(n); }
 void* operator new[](std::size_t n) { return allocate(n); }
+// The nothrow forms answer a failed malloc with a null pointer, as the
+// library's own do once no new-handler helps.
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     try {
         return allocate(n);
@@ -97,7 +125,7 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
 }
 void operator delete(void* p) noexcept { release(p); }
 void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, std::size_t n) noexcept { releaseSized(p, n); }
+void operator delete[](void* p, std::size_t n) noexcept { releaseSized(p, n); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
