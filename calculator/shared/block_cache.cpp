@@ -39,7 +39,18 @@ struct blockLists {
     std::size_t held;
 };
 
-thread_local blockLists lists;
+// Made at the first new of each thread: a thread-local table of this size
+// would be cleared at every process start, before main, whether or not the
+// process ever allocates.
+thread_local blockLists* threadLists = nullptr;
+
+blockLists& lists() {
+    if (__builtin_expect(threadLists == nullptr, 0)) {
+        threadLists = static_cast<blockLists*>(std::calloc(1, sizeof(blockLists)));
+        if (!threadLists) throw std::bad_alloc();
+    }
+    return *threadLists;
+}
 
 // A block of usable size u sits in class (u + 8) / 16: with the C library's
 // sizes (24, 40, 56, ...) each class holds one size, and every block of
@@ -63,21 +74,24 @@ inline void* mallocOrThrow(std::size_t n) {
 inline void* allocate(std::size_t n) {
     if (n > kLargest) return mallocOrThrow(n);
     const std::size_t c = classOfRequest(n);
-    if (freeBlock* block = lists.head[c]) {
-        lists.head[c] = block->next;
-        lists.held -= c * kGranule;
+    blockLists& l = lists();
+    if (freeBlock* block = l.head[c]) {
+        l.head[c] = block->next;
+        l.held -= c * kGranule;
         return block;
     }
     return mallocOrThrow(classBytes(c));
 }
 
 // Keeps `p`, a block of class c, or frees it past the bound.
+// A thread that never allocated a small block has no lists and frees it.
 inline void keep(void* p, std::size_t c) noexcept {
-    if (c < kClasses && lists.held + c * kGranule <= kHeldBound) {
+    blockLists* l = threadLists;
+    if (l && c < kClasses && l->held + c * kGranule <= kHeldBound) {
         freeBlock* block = static_cast<freeBlock*>(p);
-        block->next = lists.head[c];
-        lists.head[c] = block;
-        lists.held += c * kGranule;
+        block->next = l->head[c];
+        l->head[c] = block;
+        l->held += c * kGranule;
         return;
     }
     std::free(p);
