@@ -1,18 +1,64 @@
-// A set of edge masks in one flat table: the enumerations' record of the
+// Edge masks in flat tables. flatMaskSet: the enumerations' record of the
 // subgraphs met so far and the masks a search may not pair. Those sets are
 // only asked whether they hold a mask and told to add one, millions of
 // times per search, and never walked, so no output depends on where a mask
 // lands; a node-based set spent most of that time allocating and freeing
-// its nodes.
+// its nodes. flatMaskMap: the mask-to-id tables of the canonisation, whose
+// only walk renumbers every entry on its own, so their order reaches no
+// output either.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "calculator/shared/mask_words.h"
+
+namespace flatMaskTables {
+
+// The tables' own hash: the eight words multiplied apart and summed, so no
+// product waits on the one before, then mixed so that every bit reaches the
+// slot number and the tag.
+inline uint64_t hashOf(const edgeMask& mask) {
+    const maskWordArray w = maskWords(mask);
+    uint64_t h = (w[0] + 0x9e3779b97f4a7c15ULL) * 0xff51afd7ed558ccdULL;
+    h += (w[1] + 0x7f4a7c159e3779b9ULL) * 0xc4ceb9fe1a85ec53ULL;
+    h += (w[2] + 0x94d049bb133111ebULL) * 0xbf58476d1ce4e5b9ULL;
+    h += (w[3] + 0x2545f4914f6cdd1dULL) * 0x9e3779b97f4a7c15ULL;
+    h += (w[4] + 0xd6e8feb86659fd93ULL) * 0xff51afd7ed558ccdULL;
+    h += (w[5] + 0xa0761d6478bd642fULL) * 0xc4ceb9fe1a85ec53ULL;
+    h += (w[6] + 0xe7037ed1a0b428dbULL) * 0xbf58476d1ce4e5b9ULL;
+    h += (w[7] + 0x8ebc6af09c88c6e3ULL) * 0x9e3779b97f4a7c15ULL;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+// A slot's tag: 0 when free, else the top seven bits of its key's hash with
+// the high bit set, so most slots of another key are passed over without
+// reading their 64 bytes.
+inline uint8_t tagOf(uint64_t hash) { return static_cast<uint8_t>(0x80 | (hash >> 57)); }
+
+// The slot holding the key `same` accepts, or the free slot where it would
+// go (linear probing over a table that always has a free slot).
+template <typename Same>
+size_t probe(const std::vector<uint8_t>& tags, uint64_t hash, Same same) {
+    const size_t last = tags.size() - 1;
+    const uint8_t tag = tagOf(hash);
+    for (size_t i = hash & last;; i = (i + 1) & last) {
+        if (tags[i] == 0 || (tags[i] == tag && same(i))) return i;
+    }
+}
+
+}  // namespace flatMaskTables
 
 class flatMaskSet {
   public:
@@ -24,50 +70,171 @@ class flatMaskSet {
     // Adds `mask` unless it is held; .second tells whether it was added.
     std::pair<const edgeMask*, bool> insert(const edgeMask& mask) {
         if (2 * (count_ + 1) > slots_.size()) grow();
-        size_t i = slotOf(mask);
-        if (used_[i]) return {&slots_[i], false};
-        used_[i] = 1;
+        const uint64_t h = flatMaskTables::hashOf(mask);
+        const size_t i = slotOf(mask, h);
+        if (tags_[i]) return {&slots_[i], false};
+        tags_[i] = flatMaskTables::tagOf(h);
         slots_[i] = mask;
         ++count_;
         return {&slots_[i], true};
     }
     size_t count(const edgeMask& mask) const {
         if (slots_.empty()) return 0;
-        return used_[slotOf(mask)] ? 1 : 0;
+        return tags_[slotOf(mask, flatMaskTables::hashOf(mask))] ? 1 : 0;
     }
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     void clear() {
         slots_.clear();
-        used_.clear();
+        tags_.clear();
         count_ = 0;
     }
 
   private:
-    // The slot holding `mask`, or the free slot where it would go (linear
-    // probing; the table is never more than half full).
-    size_t slotOf(const edgeMask& mask) const {
-        const size_t last = slots_.size() - 1;
-        for (size_t i = maskHash()(mask) & last;; i = (i + 1) & last)
-            if (!used_[i] || slots_[i] == mask) return i;
+    // The table is never more than half full.
+    size_t slotOf(const edgeMask& mask, uint64_t h) const {
+        return flatMaskTables::probe(tags_, h, [&](size_t i) { return slots_[i] == mask; });
     }
     void grow() {
         std::vector<edgeMask> oldSlots;
-        std::vector<uint8_t> oldUsed;
+        std::vector<uint8_t> oldTags;
         oldSlots.swap(slots_);
-        oldUsed.swap(used_);
+        oldTags.swap(tags_);
         const size_t capacity = oldSlots.empty() ? 64 : 2 * oldSlots.size();
         slots_.assign(capacity, edgeMask());
-        used_.assign(capacity, 0);
+        tags_.assign(capacity, 0);
         for (size_t i = 0; i < oldSlots.size(); ++i) {
-            if (!oldUsed[i]) continue;
-            const size_t j = slotOf(oldSlots[i]);
-            used_[j] = 1;
+            if (!oldTags[i]) continue;
+            const size_t j = slotOf(oldSlots[i], flatMaskTables::hashOf(oldSlots[i]));
+            tags_[j] = oldTags[i];
             slots_[j] = oldSlots[i];
         }
     }
 
     std::vector<edgeMask> slots_;
-    std::vector<uint8_t> used_;
+    std::vector<uint8_t> tags_;
+    size_t count_ = 0;
+};
+
+// A map from edge masks to values in one flat table, with the calls the
+// searches make of a standard unordered map (find, count, at, [], emplace,
+// clear, a walk over the entries). Entries move when the table grows, so no
+// reference into it is kept across an insertion; a walk visits the entries in
+// slot order, which no output may depend on.
+template <typename Value>
+class flatMaskMap {
+  public:
+    using key_type = edgeMask;
+    using mapped_type = Value;
+    using entryType = std::pair<edgeMask, Value>;
+    using value_type = entryType;
+
+    template <bool Const>
+    class basicIterator {
+        using table = typename std::conditional<Const, const flatMaskMap, flatMaskMap>::type;
+        using entry = typename std::conditional<Const, const entryType, entryType>::type;
+
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using difference_type = std::ptrdiff_t;
+        using value_type = entryType;
+        using pointer = entry*;
+        using reference = entry&;
+
+        basicIterator(table* t, size_t i) : t_(t), i_(i) { skipFree(); }
+        // A walk's iterator converts to its read-only form.
+        operator basicIterator<true>() const { return basicIterator<true>(t_, i_); }
+        reference operator*() const { return t_->slots_[i_]; }
+        pointer operator->() const { return &t_->slots_[i_]; }
+        basicIterator& operator++() {
+            ++i_;
+            skipFree();
+            return *this;
+        }
+        bool operator==(const basicIterator& o) const { return i_ == o.i_; }
+        bool operator!=(const basicIterator& o) const { return i_ != o.i_; }
+
+      private:
+        void skipFree() {
+            while (i_ < t_->tags_.size() && !t_->tags_[i_]) ++i_;
+        }
+        table* t_;
+        size_t i_;
+    };
+    using iterator = basicIterator<false>;
+    using const_iterator = basicIterator<true>;
+
+    flatMaskMap() = default;
+    flatMaskMap(std::initializer_list<value_type> entries) {
+        for (const value_type& e : entries) emplace(e.first, e.second);
+    }
+
+    iterator begin() { return iterator(this, 0); }
+    iterator end() { return iterator(this, tags_.size()); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, tags_.size()); }
+
+    iterator find(const edgeMask& mask) { return iterator(this, held(mask)); }
+    const_iterator find(const edgeMask& mask) const { return const_iterator(this, held(mask)); }
+    size_t count(const edgeMask& mask) const { return held(mask) == tags_.size() ? 0 : 1; }
+    Value& at(const edgeMask& mask) {
+        const size_t i = held(mask);
+        if (i == tags_.size()) throw std::out_of_range("flatMaskMap::at");
+        return slots_[i].second;
+    }
+    const Value& at(const edgeMask& mask) const {
+        const size_t i = held(mask);
+        if (i == tags_.size()) throw std::out_of_range("flatMaskMap::at");
+        return slots_[i].second;
+    }
+    Value& operator[](const edgeMask& mask) { return emplace(mask, Value()).first->second; }
+    // Adds (mask, value) unless `mask` is held; .second tells whether it was added.
+    std::pair<iterator, bool> emplace(const edgeMask& mask, const Value& value) {
+        if (4 * (count_ + 1) > 3 * slots_.size()) grow();
+        const uint64_t h = flatMaskTables::hashOf(mask);
+        const size_t i = slotOf(mask, h);
+        if (tags_[i]) return {iterator(this, i), false};
+        tags_[i] = flatMaskTables::tagOf(h);
+        slots_[i] = value_type(mask, value);
+        ++count_;
+        return {iterator(this, i), true};
+    }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    void clear() {
+        slots_.clear();
+        tags_.clear();
+        count_ = 0;
+    }
+
+  private:
+    // The table is never more than three quarters full.
+    size_t slotOf(const edgeMask& mask, uint64_t h) const {
+        return flatMaskTables::probe(tags_, h, [&](size_t i) { return slots_[i].first == mask; });
+    }
+    // The slot holding `mask`, or tags_.size() when it is not held.
+    size_t held(const edgeMask& mask) const {
+        if (tags_.empty()) return 0;
+        const size_t i = slotOf(mask, flatMaskTables::hashOf(mask));
+        return tags_[i] ? i : tags_.size();
+    }
+    void grow() {
+        std::vector<value_type> oldSlots;
+        std::vector<uint8_t> oldTags;
+        oldSlots.swap(slots_);
+        oldTags.swap(tags_);
+        const size_t capacity = oldSlots.empty() ? 64 : 2 * oldSlots.size();
+        slots_.assign(capacity, value_type());
+        tags_.assign(capacity, 0);
+        for (size_t i = 0; i < oldSlots.size(); ++i) {
+            if (!oldTags[i]) continue;
+            const size_t j = slotOf(oldSlots[i].first, flatMaskTables::hashOf(oldSlots[i].first));
+            tags_[j] = oldTags[i];
+            slots_[j] = std::move(oldSlots[i]);
+        }
+    }
+
+    std::vector<value_type> slots_;
+    std::vector<uint8_t> tags_;
     size_t count_ = 0;
 };

@@ -59,13 +59,20 @@ void refineRingValues(molGraph& g, int rounds, std::vector<float>& values, ringW
     const size_t n = values.size();
     std::vector<double> work(n, 0.0);
     std::vector<double> terms;
+    // Each atom's type code, looked up at the atom's first sight and kept:
+    // a later sight of the atom could not meet a new type.
+    std::vector<int> codes(g.atoms.size(), -1);
+    auto codeOf = [&](size_t atom) {
+        if (codes[atom] < 0) codes[atom] = atomTypeCode(g.atoms[atom].type);
+        return codes[atom];
+    };
     for (size_t i = 0; i < n; ++i) {
         // The atom's own type is coded before its neighbours', so new types
         // get their codes in order of first sight.
-        const double start = startValue(atomTypeCode(g.atoms[i].type), weighting);
+        const double start = startValue(codeOf(i), weighting);
         terms.clear();
         for (const bond& b : g.atoms[i].bonds)
-            terms.push_back(static_cast<double>(orderByte(b) + atomTypeCode(g.atoms[b.neighbour].type)));
+            terms.push_back(static_cast<double>(orderByte(b) + codeOf(static_cast<size_t>(b.neighbour))));
         work[i] = sortedSum(start, terms);
     }
     const int lastRound = std::min(rounds, MAX_HASH_ROUNDS + 1);

@@ -3,9 +3,12 @@
 #include "calculator/shared/tree_canon.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
-bool isAbsent(const atom& a) { return a.type == "X"; }
+// Compared by hand: the library's compare with a C string measures "X" and
+// walks char_traits on every atom of every tree key.
+bool isAbsent(const atom& a) { return a.type.size() == 1 && a.type[0] == 'X'; }
 }  // namespace
 
 int centroidDFS(molGraph& g, std::vector<int>& sizes, int index, int parent) {
@@ -47,8 +50,9 @@ std::pair<int, int> centroid(molGraph& g, std::vector<int>& sizes, int start) {
 namespace {
 
 // Appends the code of the subtree at `index` to `out`. Only an atom with two
-// or more children needs their codes apart, to sort them; a chain is written
-// straight into the one string.
+// or more children needs their codes apart, to sort them: they are written
+// one after another into `out` and, when out of order, rewritten sorted from
+// one copy, so no child has a string of its own.
 void appendTreeCanon(molGraph& g, int index, int parent, char bondChar, std::string& out) {
     const atom& a = g.atoms[index];
     if (isAbsent(a)) return;
@@ -65,14 +69,35 @@ void appendTreeCanon(molGraph& g, int index, int parent, char bondChar, std::str
     if (childCount == 1) {
         appendTreeCanon(g, only->neighbour, index, static_cast<char>(only->order), out);
     } else if (childCount > 1) {
-        std::vector<std::string> children;
-        children.reserve(childCount);
-        for (const bond& b : a.bonds)
-            if (b.neighbour != parent)
-                children.push_back(treeCanonRecursive(g, b.neighbour, index, static_cast<char>(b.order)));
-        // std::string compares through char_traits<char>, i.e. as unsigned bytes.
-        std::sort(children.begin(), children.end());
-        for (const std::string& c : children) out += c;
+        // Each child's code as (offset from `start`, length).
+        struct span {
+            size_t at, length;
+        };
+        const size_t start = out.size();
+        std::vector<span> spans;
+        spans.reserve(childCount);
+        for (const bond& b : a.bonds) {
+            if (b.neighbour == parent) continue;
+            const size_t at = out.size();
+            appendTreeCanon(g, b.neighbour, index, static_cast<char>(b.order), out);
+            spans.push_back({at - start, out.size() - at});
+        }
+        // string_view compares through char_traits<char> as std::string
+        // does, i.e. as unsigned bytes with a prefix first.
+        auto codeIn = [](const std::string& s, size_t base, const span& c) {
+            return std::string_view(s.data() + base + c.at, c.length);
+        };
+        bool sorted = true;
+        for (size_t k = 1; k < spans.size() && sorted; ++k)
+            sorted = !(codeIn(out, start, spans[k]) < codeIn(out, start, spans[k - 1]));
+        if (!sorted) {
+            const std::string codes = out.substr(start);
+            std::sort(spans.begin(), spans.end(), [&codes, &codeIn](const span& x, const span& y) {
+                return codeIn(codes, 0, x) < codeIn(codes, 0, y);
+            });
+            out.resize(start);
+            for (const span& c : spans) out.append(codes, c.at, c.length);
+        }
     }
     out.push_back(')');
 }

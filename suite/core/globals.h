@@ -91,12 +91,13 @@ extern std::vector<double> coords;
 extern std::unordered_map<uint64_t, int> edgeListHash;
 
 // ---- Canonical-id tables (canonical_ids.cpp; emptied by the drivers) ----
-// Hashed a word at a time; no output depends on their iteration order (the
-// renumbering and the pathway tables treat every entry on its own).
-using lightMaskTable = std::unordered_map<edgeMask, int, maskHash>;
+// The mask tables are flat (mask_set.h); no output depends on their
+// iteration order (the renumbering and the pathway tables treat every entry
+// on its own).
+using lightMaskTable = flatMaskMap<int>;
 using lightKeyTable = std::unordered_map<lightHash, int>;
 // (id, position of the mask within its class, from 1)
-using lightMaskPrintTable = std::unordered_map<edgeMask, std::pair<int, int>, maskHash>;
+using lightMaskPrintTable = flatMaskMap<std::pair<int, int>>;
 // (id, number of distinct masks of the class so far)
 using lightKeyPrintTable = std::unordered_map<lightHash, std::pair<int, int>>;
 

@@ -1,8 +1,11 @@
 // Masks read a word at a time: their layout, order and hash, the flat mask
-// set, and the edges that touch a subgraph.
+// set and map, and the edges that touch a subgraph.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "calculator/shared/mask_set.h"
@@ -111,6 +114,52 @@ TEST(FlatMaskSet, InsertsEachMaskOnceAcrossGrowth) {
     many.clear();
     EXPECT_TRUE(many.empty());
     EXPECT_EQ(many.count(added[0]), 0u);
+}
+
+TEST(FlatMaskMap, AgreesWithAnOrderedMapAcrossGrowth) {
+    flatMaskMap<int> small{{maskOf({1}), 4}, {maskOf({1}), 9}, {maskOf({2, 3}), 5}};
+    EXPECT_EQ(small.size(), 2u);
+    EXPECT_EQ(small.at(maskOf({1})), 4);  // the first value of a mask is kept
+    EXPECT_EQ(small.count(maskOf({2})), 0u);
+    EXPECT_TRUE(small.find(maskOf({2})) == small.end());
+    EXPECT_THROW(small.at(maskOf({2})), std::out_of_range);
+    EXPECT_FALSE(small.emplace(maskOf({2, 3}), 7).second);
+    EXPECT_EQ(small[maskOf({2, 3})], 5);
+    EXPECT_EQ(small[edgeMask()], 0);  // [] adds a missing mask with a value of 0
+    EXPECT_EQ(small.size(), 3u);
+    const flatMaskMap<int> empty;
+    EXPECT_TRUE(empty.find(maskOf({1})) == empty.end());
+    EXPECT_TRUE(empty.begin() == empty.end());
+
+    // Thousands of masks, with values changed through find and []: after
+    // many growths every mask holds its last value, and a walk meets each
+    // entry exactly once.
+    std::mt19937_64 random(11);
+    std::map<edgeMask, std::pair<int, int>, bool (*)(const edgeMask&, const edgeMask&)> expected(maskLess);
+    flatMaskMap<std::pair<int, int>> many;
+    for (int n = 0; n < 5000; ++n) {
+        const edgeMask m = randomMask(random, 1 + n % 6);
+        const bool isNew = expected.emplace(m, std::make_pair(n, 1)).second;
+        EXPECT_EQ(many.emplace(m, std::make_pair(n, 1)).second, isNew);
+        if (!isNew) {
+            ++expected.at(m).second;
+            ++many.find(m)->second.second;
+        }
+        if (n % 7 == 0) many[m].first = expected.at(m).first = -n;
+    }
+    EXPECT_EQ(many.size(), expected.size());
+    for (const auto& [mask, value] : expected) EXPECT_EQ(many.at(mask), value);
+    size_t walked = 0;
+    for (auto& entry : many) {
+        ++walked;
+        EXPECT_EQ(entry.second, expected.at(entry.first));
+        entry.second.first = 0;
+    }
+    EXPECT_EQ(walked, expected.size());
+    for (const auto& [mask, value] : expected) EXPECT_EQ(many.at(mask).first, 0);
+    many.clear();
+    EXPECT_TRUE(many.empty());
+    EXPECT_EQ(many.count(expected.begin()->first), 0u);
 }
 
 TEST(EdgesTouching, AtomsAndEdgesOfAPath) {
