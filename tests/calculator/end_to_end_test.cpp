@@ -170,16 +170,6 @@ TEST(CommandLine, AResultFileThatCannotBeWrittenIsRefused) {
     }
 }
 
-// What stands where a file should go: a folder, or a full disk.
-enum class obstacle { folder, fullDisk };
-
-void block(const scratchFolder& dir, const std::string& name, obstacle what) {
-    if (what == obstacle::folder)
-        std::filesystem::create_directory(dir.file(name));
-    else
-        std::filesystem::create_symlink("/dev/full", dir.file(name));
-}
-
 struct writtenRunCase {
     const char* name;
     const char* fixtureName;

@@ -225,6 +225,17 @@ private:
     std::filesystem::path previous;
 };
 
+// What stands where a file should go: a folder, or a full disk.
+enum class obstacle { folder, fullDisk };
+
+// Puts `what` in the way of the file `name` in `dir`.
+inline void block(const scratchFolder& dir, const std::string& name, obstacle what) {
+    if (what == obstacle::folder)
+        std::filesystem::create_directory(dir.file(name));
+    else
+        std::filesystem::create_symlink("/dev/full", dir.file(name));
+}
+
 struct runResult {
     int status = -1;  // exit status; -1 when the program did not exit normally
     std::string out;
