@@ -323,7 +323,9 @@ inline runResult interruptAfter(const std::string& binary, const scratchFolder& 
         if (since >= 0 && processorSecondsOf(child) - since >= wanted &&
             (shown.empty() || readFile(console).find(shown) != std::string::npos))
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // The processor time in /proc moves in ticks of 10 ms; looking more
+        // often only takes processor time from the program under test.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (!ended) {
         kill(child, SIGINT);
