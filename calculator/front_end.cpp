@@ -37,12 +37,10 @@ void calculate(const std::string& name, molGraph& molecule, std::ofstream& out) 
     // leaves the result file empty.
     pollInterrupt();
     out.flush();
-    if (!out) {
-        // The search's answer is not lost with the file, and this way out
-        // frees what the normal end frees.
-        freeRecords();
-        refuse(resultFileUnwritten(name + "Out") + "; the index was " + std::to_string(index));
-    }
+    // The search's answer is not lost with the file, and this way out frees
+    // what the normal end frees.
+    if (!out) freeRecords();
+    refuseUnlessWritten(out, name + "Out", "; the index was " + std::to_string(index));
 }
 
 }  // namespace
