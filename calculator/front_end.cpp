@@ -48,8 +48,9 @@ void calculate(const std::string& name, molGraph& molecule, std::ofstream& out) 
 void assemblyCalculator(std::string name) {
     std::cout << "opening " << name << "\n";
     const std::string molfileName = name + ".mol";
+    // A folder or a file that cannot be read is no input, as a missing one.
     std::ifstream molfile(molfileName);
-    if (molfile.is_open()) {
+    if (openAndReadable(molfile)) {
         std::ofstream out(name + "Out");
         inputFileName = molfileName;
         moleculeName = name + "Pathway";
@@ -59,7 +60,7 @@ void assemblyCalculator(std::string name) {
         return;
     }
     std::ifstream graphFile(name);
-    if (graphFile.is_open()) {
+    if (openAndReadable(graphFile)) {
         std::ofstream out(name + "Out");
         inputFileName = name;
         molGraph molecule;

@@ -236,6 +236,45 @@ inline void block(const scratchFolder& dir, const std::string& name, obstacle wh
         std::filesystem::create_symlink("/dev/full", dir.file(name));
 }
 
+// What stands where an input file should be and cannot be read: a folder,
+// or a file that opens for everyone, root included, and whose first read
+// fails.
+enum class unreadable { folder, failingRead };
+
+inline void placeUnreadable(const scratchFolder& dir, const std::string& name, unreadable what) {
+    if (what == unreadable::folder)
+        std::filesystem::create_directory(dir.file(name));
+    else
+        std::filesystem::create_symlink("/proc/self/mem", dir.file(name));
+}
+
+// A molecule input "d" that is missing, a folder or cannot be read (then
+// "No file found"), or a molfile "d.mol" that cannot be read beside a graph
+// file "d" of a chain of five carbons, which is read instead (index 2).
+struct missingInputCase {
+    const char* name;
+    const char* unreadableFile;  // "" when nothing stands in the input's place
+    unreadable kind;
+    bool graphFile;
+};
+inline void PrintTo(const missingInputCase& c, std::ostream* out) { *out << c.name; }
+
+inline std::vector<missingInputCase> missingInputCases() {
+    return {{"missing", "", unreadable::folder, false},
+            {"molfileFolder", "d.mol", unreadable::folder, false},
+            {"molfileUnreadable", "d.mol", unreadable::failingRead, false},
+            {"graphFileFolder", "d", unreadable::folder, false},
+            {"graphFileUnreadable", "d", unreadable::failingRead, false},
+            {"molfileFolderBesideAGraphFile", "d.mol", unreadable::folder, true},
+            {"molfileUnreadableBesideAGraphFile", "d.mol", unreadable::failingRead, true}};
+}
+
+// Lays out the input of case `c` in `dir`.
+inline void layOutMissingInput(const scratchFolder& dir, const missingInputCase& c) {
+    if (*c.unreadableFile) placeUnreadable(dir, c.unreadableFile, c.kind);
+    if (c.graphFile) std::ofstream(dir.file("d")) << carbonChainGraphFile("d", 5);
+}
+
 struct runResult {
     int status = -1;  // exit status; -1 when the program did not exit normally
     std::string out;
