@@ -225,27 +225,17 @@ private:
     std::filesystem::path previous;
 };
 
-// What stands where a file should go: a folder, or a full disk.
-enum class obstacle { folder, fullDisk };
+// What stands where a file should be: a folder; for a file to write a full
+// disk; for a file to read one that opens for everyone, root included, and
+// whose first read fails.
+enum class obstacle { folder, fullDisk, failingRead };
 
-// Puts `what` in the way of the file `name` in `dir`.
+// Puts `what` in the place of the file `name` in `dir`.
 inline void block(const scratchFolder& dir, const std::string& name, obstacle what) {
     if (what == obstacle::folder)
         std::filesystem::create_directory(dir.file(name));
     else
-        std::filesystem::create_symlink("/dev/full", dir.file(name));
-}
-
-// What stands where an input file should be and cannot be read: a folder,
-// or a file that opens for everyone, root included, and whose first read
-// fails.
-enum class unreadable { folder, failingRead };
-
-inline void placeUnreadable(const scratchFolder& dir, const std::string& name, unreadable what) {
-    if (what == unreadable::folder)
-        std::filesystem::create_directory(dir.file(name));
-    else
-        std::filesystem::create_symlink("/proc/self/mem", dir.file(name));
+        std::filesystem::create_symlink(what == obstacle::fullDisk ? "/dev/full" : "/proc/self/mem", dir.file(name));
 }
 
 // A molecule input "d" that is missing, a folder or cannot be read (then
@@ -254,24 +244,24 @@ inline void placeUnreadable(const scratchFolder& dir, const std::string& name, u
 struct missingInputCase {
     const char* name;
     const char* unreadableFile;  // "" when nothing stands in the input's place
-    unreadable kind;
+    obstacle kind;               // a folder or a file whose first read fails
     bool graphFile;
 };
 inline void PrintTo(const missingInputCase& c, std::ostream* out) { *out << c.name; }
 
 inline std::vector<missingInputCase> missingInputCases() {
-    return {{"missing", "", unreadable::folder, false},
-            {"molfileFolder", "d.mol", unreadable::folder, false},
-            {"molfileUnreadable", "d.mol", unreadable::failingRead, false},
-            {"graphFileFolder", "d", unreadable::folder, false},
-            {"graphFileUnreadable", "d", unreadable::failingRead, false},
-            {"molfileFolderBesideAGraphFile", "d.mol", unreadable::folder, true},
-            {"molfileUnreadableBesideAGraphFile", "d.mol", unreadable::failingRead, true}};
+    return {{"missing", "", obstacle::folder, false},
+            {"molfileFolder", "d.mol", obstacle::folder, false},
+            {"molfileUnreadable", "d.mol", obstacle::failingRead, false},
+            {"graphFileFolder", "d", obstacle::folder, false},
+            {"graphFileUnreadable", "d", obstacle::failingRead, false},
+            {"molfileFolderBesideAGraphFile", "d.mol", obstacle::folder, true},
+            {"molfileUnreadableBesideAGraphFile", "d.mol", obstacle::failingRead, true}};
 }
 
 // Lays out the input of case `c` in `dir`.
 inline void layOutMissingInput(const scratchFolder& dir, const missingInputCase& c) {
-    if (*c.unreadableFile) placeUnreadable(dir, c.unreadableFile, c.kind);
+    if (*c.unreadableFile) block(dir, c.unreadableFile, c.kind);
     if (c.graphFile) std::ofstream(dir.file("d")) << carbonChainGraphFile("d", 5);
 }
 

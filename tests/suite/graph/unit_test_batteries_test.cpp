@@ -52,10 +52,10 @@ TEST(UnitTestBattery, WithoutPathwayListsEachMoleculeAndSkipsMissingOnes) {
 // A line whose molfile is a folder or cannot be read is skipped as a missing
 // one is, and the batch goes on.
 TEST(UnitTestBattery, AMolfileThatCannotBeReadIsNotFound) {
-    for (const unreadable kind : {unreadable::folder, unreadable::failingRead}) {
+    for (const obstacle kind : {obstacle::folder, obstacle::failingRead}) {
         scratchFolder dir;
         layOutBattery(dir);
-        placeUnreadable(dir, "unitTests/mol/missing.mol", kind);
+        block(dir, "unitTests/mol/missing.mol", kind);
         const runResult r = runSuite(dir, "L -runStrings=0 -algoType=4 -pathway=0");
         const int k = static_cast<int>(kind);
         EXPECT_EQ(r.status, 0) << k << r.err;

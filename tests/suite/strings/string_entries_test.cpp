@@ -217,9 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Neither a folder nor a file that opens but cannot be read is a strings
 // file: "No file found" and no result file, as for a missing one.
 TEST(StringMode, AStringsFileThatCannotBeReadIsNotFound) {
-    for (const unreadable kind : {unreadable::folder, unreadable::failingRead}) {
+    for (const obstacle kind : {obstacle::folder, obstacle::failingRead}) {
         scratchFolder dir;
-        placeUnreadable(dir, "in.txt", kind);
+        block(dir, "in.txt", kind);
         const runResult r = runSuite(dir, "in.txt");
         const int k = static_cast<int>(kind);
         EXPECT_EQ(r.status, 0) << k;
