@@ -37,12 +37,10 @@ void calculate(const std::string& name, molGraph& molecule, std::ofstream& out) 
     // leaves the result file empty.
     pollInterrupt();
     out.flush();
-    if (!out) {
-        // The search's answer is not lost with the file, and this way out
-        // frees what the normal end frees.
-        freeRecords();
-        refuse(resultFileUnwritten(name + "Out") + "; the index was " + std::to_string(index));
-    }
+    // The search's answer is not lost with the file, and this way out frees
+    // what the normal end frees.
+    if (!out) freeRecords();
+    refuseUnlessWritten(out, name + "Out", "; the index was " + std::to_string(index));
 }
 
 }  // namespace
@@ -50,8 +48,9 @@ void calculate(const std::string& name, molGraph& molecule, std::ofstream& out) 
 void assemblyCalculator(std::string name) {
     std::cout << "opening " << name << "\n";
     const std::string molfileName = name + ".mol";
+    // A folder or a file that cannot be read is no input, as a missing one.
     std::ifstream molfile(molfileName);
-    if (molfile.is_open()) {
+    if (openAndReadable(molfile)) {
         std::ofstream out(name + "Out");
         inputFileName = molfileName;
         moleculeName = name + "Pathway";
@@ -61,7 +60,7 @@ void assemblyCalculator(std::string name) {
         return;
     }
     std::ifstream graphFile(name);
-    if (graphFile.is_open()) {
+    if (openAndReadable(graphFile)) {
         std::ofstream out(name + "Out");
         inputFileName = name;
         molGraph molecule;

@@ -8,6 +8,7 @@
 #include "calculator/globals.h"
 #include "calculator/shared/fatal.h"
 #include "calculator/shared/mask_printing.h"
+#include "calculator/shared/step_masks.h"
 
 namespace {
 
@@ -62,35 +63,17 @@ void recoverPathway2(std::vector<edgeTriple>& removed) {
     for (const assemblyPath* p = minAssemblyPath; p; p = p->parent) chain.push_back(p);
     std::reverse(chain.begin(), chain.end());
 
-    // Only the classes of the chain's steps get their masks, and without a
-    // step the masks are not walked at all: a copy of every mask would double
-    // the memory of a large run at its interrupt.
-    std::vector<bool> stepClass(graphHashMap.size(), false);
-    for (size_t i = 1; i < chain.size(); ++i)
-        if (!chain[i]->key.empty() && chain[i]->key[0] >= 0 && static_cast<size_t>(chain[i]->key[0]) < stepClass.size())
-            stepClass[chain[i]->key[0]] = true;
-    std::vector<std::vector<edgeMask>> table(graphHashMap.size());
-    for (const auto& cls : graphHashMap)
-        if (cls.second.first >= 0 && static_cast<size_t>(cls.second.first) < table.size() && stepClass[cls.second.first])
-            table[cls.second.first].resize(cls.second.second + 1);
-    for (const auto& entry : bitsetHashTable) {
-        if (chain.size() < 2) break;
-        const int id = entry.second.first, ordinal = entry.second.second;
-        if (id >= 0 && static_cast<size_t>(id) < table.size() && ordinal >= 0 &&
-            static_cast<size_t>(ordinal) < table[id].size())
-            table[id][ordinal] = entry.first;
-    }
-    // A step whose id or ordinal is unknown is written as an empty mask.
-    auto lookup = [&](int id, uint32_t ordinal) {
-        if (id < 0 || static_cast<size_t>(id) >= table.size() || ordinal >= table[id].size()) return edgeMask();
-        return table[id][ordinal];
-    };
+    // Class ids index the table directly. A step whose id or ordinal is
+    // unknown is written as an empty mask.
+    const auto slotOf = [](int id) { return static_cast<long long>(id); };
+    const std::vector<long long> stepSlots = stepSlotsOf(chain, slotOf);
+    const stepMaskTable table = stepClassMasks(graphHashMap.size(), stepSlots, graphHashMap, bitsetHashTable, slotOf);
 
     std::vector<std::pair<edgeMask, edgeMask>> steps;
     edgeMask removedUnion;
     for (size_t i = 1; i < chain.size(); ++i) {
-        const int id = chain[i]->key.empty() ? -1 : chain[i]->key[0];
-        steps.emplace_back(lookup(id, chain[i]->left), lookup(id, chain[i]->right));
+        steps.emplace_back(stepMaskAt(table, stepSlots[i - 1], chain[i]->left),
+                           stepMaskAt(table, stepSlots[i - 1], chain[i]->right));
         removedUnion |= steps.back().second;
     }
 

@@ -83,8 +83,9 @@ SIGINT_BIT = 1 << (signal.SIGINT - 1)
 # How long to wait for a started program to have its handler in place: only
 # a guard against a program that never gets there.
 HANDLER_WAIT = 600.0
-# How often a run is looked at while waiting for a moment.
-POLL = 0.005
+# How often a run is looked at while waiting for a moment of processor time:
+# the processor time in /proc moves in ticks of 10 ms.
+POLL = 0.01
 # Seconds an interrupted run may take from the signal to its end.
 ANSWER_BOUND = 10.0
 
@@ -135,6 +136,8 @@ def run(program, folder, options, moment=None, processor=None):
         if moment is not None or processor is not None:
             deadline = time.monotonic() + HANDLER_WAIT
             while not handler_in_place(proc.pid, program) and proc.poll() is None and time.monotonic() < deadline:
+                # Finely: the start-up moments after it are milliseconds of
+                # wall time.
                 time.sleep(0.0002)
             if moment is not None:
                 time.sleep(moment)

@@ -37,9 +37,9 @@ std::string quotedInput(const std::string& text) {
 
 std::string resultFileUnwritten(const std::string& fileName) { return fileName + ": the result file cannot be written"; }
 
-void refuseUnlessWritten(std::ostream& out, const std::string& fileName) {
+void refuseUnlessWritten(std::ostream& out, const std::string& fileName, const std::string& suffix) {
     out.flush();
-    if (!out) refuse(resultFileUnwritten(fileName));
+    if (!out) refuse(resultFileUnwritten(fileName) + suffix);
 }
 
 bool pathwayFileLost = false;

@@ -30,8 +30,9 @@ extern bool refusalsInProcess;
 std::string quotedInput(const std::string& text);
 // Refuses the run when `out`, the result file `fileName`, could not be opened
 // or written (after flushing it): a result that cannot be written must not be
-// lost in silence.
-void refuseUnlessWritten(std::ostream& out, const std::string& fileName);
+// lost in silence. `suffix` ends the message, for what the run would have
+// written.
+void refuseUnlessWritten(std::ostream& out, const std::string& fileName, const std::string& suffix = "");
 // The words of that refusal: "FILE: the result file cannot be written".
 std::string resultFileUnwritten(const std::string& fileName);
 

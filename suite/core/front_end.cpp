@@ -56,8 +56,9 @@ void dispatchEntry(std::string& name) {
 }
 
 bool readMolfileInput(const std::string& name, molGraph& molecule) {
+    // A folder or a file that cannot be read is no input, as a missing one.
     std::ifstream molfile(name + ".mol");
-    if (!molfile.is_open()) return false;
+    if (!openAndReadable(molfile)) return false;
     inputFileName = name + ".mol";
     moleculeName = name + "Pathway";
     molfileParser(molfile, molecule, fluff, inputFileName);
@@ -107,7 +108,7 @@ void graphEntry(const std::string& name, const std::function<void(molGraph&, std
         return;
     }
     std::ifstream graphFile(name);
-    if (graphFile.is_open()) {
+    if (openAndReadable(graphFile)) {
         inputFileName = name;
         graphio(graphFile, molecule, name);
         // A signal that came while the graph file was read is answered

@@ -16,6 +16,7 @@
 
 #include "calculator/shared/fatal.h"
 #include "calculator/shared/mask_printing.h"
+#include "calculator/shared/step_masks.h"
 #include "suite/core/globals.h"
 
 namespace {
@@ -24,46 +25,10 @@ namespace {
 // whose new ids are negative.
 enum class idIndexing { positive, magnitude };
 
-using maskTable = std::vector<std::vector<edgeMask>>;
-
 long long tableIndex(int id, idIndexing indexing) {
     long long index = id;
     if (indexing == idIndexing::magnitude && index < 0) index = -index;
     return index;
-}
-
-// Only the classes of the chain's steps get their masks, and without a step
-// the masks are not walked at all: a copy of every mask would double the
-// memory of a large run at its interrupt.
-maskTable buildMaskTable(idIndexing indexing, const std::vector<assemblyPath*>& chain) {
-    // Slot 0 stays empty: ids count from 1.
-    maskTable table(lightKeyPrint.size() + 1);
-    std::vector<bool> stepClass(table.size(), false);
-    for (size_t i = 1; i < chain.size(); ++i) {
-        const long long slot = chain[i]->key.empty() ? -1 : tableIndex(chain[i]->key[0], indexing);
-        if (slot > 0 && slot < static_cast<long long>(table.size())) stepClass[slot] = true;
-    }
-    for (const auto& [key, entry] : lightKeyPrint) {
-        long long slot = tableIndex(entry.first, indexing);
-        if (slot > 0 && slot < static_cast<long long>(table.size()) && entry.second >= 0 && stepClass[slot])
-            table[slot].resize(static_cast<size_t>(entry.second) + 1);
-    }
-    if (chain.size() < 2) return table;
-    for (const auto& [mask, entry] : lightMaskHashPrint) {
-        long long slot = tableIndex(entry.first, indexing);
-        if (slot < 0 || slot >= static_cast<long long>(table.size())) continue;
-        if (entry.second < 0 || static_cast<size_t>(entry.second) >= table[slot].size()) continue;
-        table[slot][entry.second] = mask;
-    }
-    return table;
-}
-
-// A position outside the tables (a record that no id table backs) reads as
-// the empty mask rather than outside the vectors.
-edgeMask maskAt(const maskTable& table, long long slot, uint64_t position) {
-    if (slot < 0 || slot >= static_cast<long long>(table.size())) return edgeMask();
-    if (position >= table[slot].size()) return edgeMask();
-    return table[slot][position];
 }
 
 // The input graph names only the orders of plain bonds; anything else, an
@@ -74,16 +39,23 @@ std::string originalOrderWord(int16_t order) {
 
 void writePathway(idIndexing indexing, std::vector<edgeTriple>& removed) {
     std::vector<assemblyPath*> chain = bestPathRecords();
-    maskTable table = buildMaskTable(indexing, chain);
+    // Slot 0 stays empty: ids count from 1.
+    const auto slotOf = [indexing](int id) {
+        const long long slot = tableIndex(id, indexing);
+        return slot > 0 ? slot : -1;
+    };
+    const std::vector<long long> stepSlots = stepSlotsOf(chain, slotOf);
+    const stepMaskTable table =
+        stepClassMasks(lightKeyPrint.size() + 1, stepSlots, lightKeyPrint, lightMaskHashPrint, slotOf);
 
     std::vector<std::vector<edgeMask>> steps;
     edgeMask removedUnion;
     // The root record stands for no step.
     for (size_t i = 1; i < chain.size(); ++i) {
         const assemblyPath* r = chain[i];
-        long long slot = r->key.empty() ? -1 : tableIndex(r->key[0], indexing);
-        edgeMask left = maskAt(table, slot, r->left);
-        edgeMask right = maskAt(table, slot, r->right);
+        const long long slot = stepSlots[i - 1];
+        edgeMask left = stepMaskAt(table, slot, r->left);
+        edgeMask right = stepMaskAt(table, slot, r->right);
         steps.push_back({left, right});
         removedUnion |= right;
     }

@@ -18,6 +18,8 @@ namespace {
 constexpr int16_t LARGEST_KEPT_ORDER = 7;
 constexpr int16_t MARKED_ORDER = LARGEST_KEPT_ORDER + 1;
 
+// A guard for molecules built in code: the readers refuse a negative bond
+// order first, with its file and line, so no input file reaches this.
 void refuseNegativeOrders(const molGraph& input) {
     for (size_t i = 0; i < input.atoms.size(); ++i)
         for (const bond& b : input.atoms[i].bonds)

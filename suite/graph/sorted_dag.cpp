@@ -6,17 +6,18 @@
 // subgraph has a larger id.
 //
 // Within a level they differ. sortDag's count key: a class at level i ORs
-// i << 32 into its running key and subtracts the count of each of its masks
-// (a class of the last level subtracts first and ORs the level count after).
+// i << 32 into its running key and subtracts the count of each of its masks (a
+// class of the last level subtracts first and ORs the level count after).
 // Ordered by that key alone, a class of several masks could get a smaller id
-// than a class one bond larger, and the search then missed the best assembly
-// of some molecules by one step; within a level it puts the classes of one
-// mask before those of several. sortDagPrint's count key starts at 2^30 and
-// subtracts each count before ORing the level in: within a level it is
-// 2^30 minus the class's total count, so the class reached in more ways comes
-// first however many masks it has. On its own that key already keeps the
-// levels apart while the total stays below 2^30; past it the key turns
-// negative, and the level kept in front still holds the levels in order.
+// than a class one bond larger, and the search would miss the best assembly of
+// some molecules by one step, so the level comes before it; within a level it
+// puts the classes of one mask before those of several. sortDagPrint's count
+// key starts at 2^30 and subtracts each count before ORing the level in:
+// within a level it is 2^30 minus the class's total count, so the class
+// reached in more ways comes first however many masks it has. On its own that
+// key already keeps the levels apart while the total stays below 2^30; past it
+// the key turns negative, and the level kept in front still holds the levels
+// in order.
 #include "suite/graph/sorted_dag.h"
 
 #include <algorithm>

@@ -72,7 +72,7 @@ void runBattery(const std::string& listName, bool battery) {
         const std::string path = std::string(battery ? BATTERY_FOLDER : MOLECULE_FOLDER) + line + ".mol";
         if (!Print) truncateTime = 0;
         std::ifstream molfile(path);
-        if (!molfile.is_open()) {
+        if (!openAndReadable(molfile)) {
             std::cout << "No file found\n";
             continue;
         }

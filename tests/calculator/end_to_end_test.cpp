@@ -134,14 +134,30 @@ TEST(CommandLine, HelpText) {
     EXPECT_EQ(r.out.substr(r.out.size() - 8), "inputs.\n");
 }
 
-TEST(CommandLine, MissingInputMakesNoFile) {
+// A molecule file that is missing, a folder or cannot be read is no input:
+// "No file found", status 0 and no file made; a molfile that cannot be read
+// leaves the graph file of the name to be tried, as a missing one does.
+class MissingInput : public testing::TestWithParam<missingInputCase> {};
+
+TEST_P(MissingInput, IsNotFoundOrGivesWayToTheGraphFile) {
+    const missingInputCase& c = GetParam();
     scratchFolder dir;
-    const runResult r = runVeltrix(dir, "nosuch");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "argv1: nosuch\nopening nosuch\nNo file found\n");
-    EXPECT_FALSE(fileExists(dir.file("nosuchOut")));
-    EXPECT_FALSE(fileExists(dir.file("nosuchPathway")));
+    layOutMissingInput(dir, c);
+    const runResult r = runVeltrix(dir, "d");
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (c.graphFile) {
+        EXPECT_EQ(withoutTicks(readFile(dir.file("dOut"))), "d has assembly index: 2\ntime to completion: T\n");
+        return;
+    }
+    EXPECT_EQ(r.out, "argv1: d\nopening d\nNo file found\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(fileExists(dir.file("dOut")));
+    EXPECT_FALSE(fileExists(dir.file("dPathway")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, MissingInput,
+    testing::ValuesIn(missingInputCases()), caseName());
 
 TEST(CommandLine, MalformedOptionValuesAreRefusedBeforeAnyFileIsMade) {
     for (const char* option : {"-enumMax=abc", "-pathway=x", "-removeHydrogens=99999999999", "-compensateDisjoint="}) {
@@ -168,16 +184,6 @@ TEST(CommandLine, AResultFileThatCannotBeWrittenIsRefused) {
         EXPECT_NE(r.err.find("veltrix: " + name + "Out: the result file cannot be written"), std::string::npos)
             << r.err;
     }
-}
-
-// What stands where a file should go: a folder, or a full disk.
-enum class obstacle { folder, fullDisk };
-
-void block(const scratchFolder& dir, const std::string& name, obstacle what) {
-    if (what == obstacle::folder)
-        std::filesystem::create_directory(dir.file(name));
-    else
-        std::filesystem::create_symlink("/dev/full", dir.file(name));
 }
 
 struct writtenRunCase {

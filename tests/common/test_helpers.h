@@ -225,6 +225,46 @@ private:
     std::filesystem::path previous;
 };
 
+// What stands where a file should be: a folder; for a file to write a full
+// disk; for a file to read one that opens for everyone, root included, and
+// whose first read fails.
+enum class obstacle { folder, fullDisk, failingRead };
+
+// Puts `what` in the place of the file `name` in `dir`.
+inline void block(const scratchFolder& dir, const std::string& name, obstacle what) {
+    if (what == obstacle::folder)
+        std::filesystem::create_directory(dir.file(name));
+    else
+        std::filesystem::create_symlink(what == obstacle::fullDisk ? "/dev/full" : "/proc/self/mem", dir.file(name));
+}
+
+// A molecule input "d" that is missing, a folder or cannot be read (then
+// "No file found"), or a molfile "d.mol" that cannot be read beside a graph
+// file "d" of a chain of five carbons, which is read instead (index 2).
+struct missingInputCase {
+    const char* name;
+    const char* unreadableFile;  // "" when nothing stands in the input's place
+    obstacle kind;               // a folder or a file whose first read fails
+    bool graphFile;
+};
+inline void PrintTo(const missingInputCase& c, std::ostream* out) { *out << c.name; }
+
+inline std::vector<missingInputCase> missingInputCases() {
+    return {{"missing", "", obstacle::folder, false},
+            {"molfileFolder", "d.mol", obstacle::folder, false},
+            {"molfileUnreadable", "d.mol", obstacle::failingRead, false},
+            {"graphFileFolder", "d", obstacle::folder, false},
+            {"graphFileUnreadable", "d", obstacle::failingRead, false},
+            {"molfileFolderBesideAGraphFile", "d.mol", obstacle::folder, true},
+            {"molfileUnreadableBesideAGraphFile", "d.mol", obstacle::failingRead, true}};
+}
+
+// Lays out the input of case `c` in `dir`.
+inline void layOutMissingInput(const scratchFolder& dir, const missingInputCase& c) {
+    if (*c.unreadableFile) block(dir, c.unreadableFile, c.kind);
+    if (c.graphFile) std::ofstream(dir.file("d")) << carbonChainGraphFile("d", 5);
+}
+
 struct runResult {
     int status = -1;  // exit status; -1 when the program did not exit normally
     std::string out;
@@ -312,7 +352,9 @@ inline runResult interruptAfter(const std::string& binary, const scratchFolder& 
         if (since >= 0 && processorSecondsOf(child) - since >= wanted &&
             (shown.empty() || readFile(console).find(shown) != std::string::npos))
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // The processor time in /proc moves in ticks of 10 ms; looking more
+        // often only takes processor time from the program under test.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (!ended) {
         kill(child, SIGINT);

@@ -17,7 +17,9 @@ using namespace testhelpers;
 
 namespace {
 
-// The order the DAG sort has always used: the highest differing bit decides.
+// The DAG sort's order worked out one bit at a time, to check maskLess's
+// word-wise reading against: the highest differing bit decides, as between
+// the masks read as unsigned numbers.
 bool bitwiseLess(const edgeMask& a, const edgeMask& b) {
     for (int i = MASK_BITS - 1; i >= 0; --i)
         if (a[i] != b[i]) return b[i];

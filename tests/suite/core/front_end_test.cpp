@@ -34,15 +34,32 @@ TEST(SuiteCommandLine, HelpWithOptionsStillPrintsOnlyTheHelp) {
     EXPECT_EQ(r.out, readFile(fixture("help_output.txt")));
 }
 
-TEST(SuiteCommandLine, MissingGraphInputLeavesAnEmptyResultFile) {
+// A molecule file that is missing, a folder or cannot be read is no input:
+// "No file found", status 0 and an empty result file; a molfile that cannot
+// be read leaves the graph file of the name to be tried, as a missing one
+// does.
+class MissingGraphInput : public testing::TestWithParam<missingInputCase> {};
+
+TEST_P(MissingGraphInput, IsNotFoundOrGivesWayToTheGraphFile) {
+    const missingInputCase& c = GetParam();
     scratchFolder dir;
-    runResult r = runSuite(dir, "nosuch -runStrings=0");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "argv1: nosuch\nopening nosuch\nNo file found\n");
-    ASSERT_TRUE(fileExists(dir.file("nosuchOut")));
-    EXPECT_EQ(readFile(dir.file("nosuchOut")), "");
-    EXPECT_FALSE(fileExists(dir.file("nosuchPathway")));
+    layOutMissingInput(dir, c);
+    const runResult r = runSuite(dir, "d -runStrings=0");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    ASSERT_TRUE(fileExists(dir.file("dOut")));
+    if (c.graphFile) {
+        EXPECT_EQ(withoutTicks(readFile(dir.file("dOut"))), "d has assembly index: 2\ntime to completion: T\n");
+        return;
+    }
+    EXPECT_EQ(r.out, "argv1: d\nopening d\nNo file found\n");
+    EXPECT_EQ(readFile(dir.file("dOut")), "");
+    EXPECT_FALSE(fileExists(dir.file("dPathway")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SuiteCommandLine, MissingGraphInput,
+    testing::ValuesIn(missingInputCases()), caseName());
 
 // The result file: the header, the index line, then the time line.
 void expectResult(const std::string& text, const std::string& name, const std::string& index) {

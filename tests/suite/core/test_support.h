@@ -36,6 +36,15 @@ struct settingsGuard : restoreOnExit {
                         searchDepthIncrement, minAIfound, isPathway, runStrings, pathwayFolder, moleculeName) {}
 };
 
+// A class key that compares by `name` alone, for tables made by hand.
+inline lightHash keyNamed(const std::string& name) {
+    molGraph one;
+    one.addAtom("C");
+    lightHash key(one, 1, false, edgeMask());
+    key.treeCanon = name;
+    return key;
+}
+
 // Runs the built veltrix-suite with `args` (already shell-quoted) inside `dir`.
 inline runResult runSuite(const scratchFolder& dir, const std::string& args) {
     return runProgram(VELTRIX_SUITE_BINARY, dir, args);

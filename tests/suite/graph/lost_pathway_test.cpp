@@ -13,16 +13,6 @@ using namespace suitetest;
 
 namespace {
 
-// What stands where the pathway file should go.
-enum class obstacle { folder, fullDisk };
-
-void block(const scratchFolder& dir, const std::string& name, obstacle what) {
-    if (what == obstacle::folder)
-        std::filesystem::create_directory(dir.file(name));
-    else
-        std::filesystem::create_symlink("/dev/full", dir.file(name));
-}
-
 struct lostPathwayCase {
     const char* name;
     const char* args;         // the input name and the options

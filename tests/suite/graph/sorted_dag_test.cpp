@@ -15,15 +15,6 @@ using namespace suitetest;
 
 namespace {
 
-// A class key that compares by `name` alone, for tables made by hand.
-lightHash keyNamed(const std::string& name) {
-    molGraph one;
-    one.addAtom("C");
-    lightHash key(one, 1, false, edgeMask());
-    key.treeCanon = name;
-    return key;
-}
-
 dagNode nodeCounted(int count, std::vector<edgeMask> children = {}) {
     dagNode node;
     node.count = count;

@@ -49,6 +49,22 @@ TEST(UnitTestBattery, WithoutPathwayListsEachMoleculeAndSkipsMissingOnes) {
     EXPECT_FALSE(fileExists(dir.file("A")));
 }
 
+// A line whose molfile is a folder or cannot be read is skipped as a missing
+// one is, and the batch goes on.
+TEST(UnitTestBattery, AMolfileThatCannotBeReadIsNotFound) {
+    for (const obstacle kind : {obstacle::folder, obstacle::failingRead}) {
+        scratchFolder dir;
+        layOutBattery(dir);
+        block(dir, "unitTests/mol/missing.mol", kind);
+        const runResult r = runSuite(dir, "L -runStrings=0 -algoType=4 -pathway=0");
+        const int k = static_cast<int>(kind);
+        EXPECT_EQ(r.status, 0) << k << r.err;
+        EXPECT_EQ(r.err, "") << k;
+        EXPECT_NE(r.out.find("processing missing\nNo file found\nprocessing B\n"), std::string::npos) << k << r.out;
+        EXPECT_EQ(occurrences(readFile(dir.file("LOut")), " has assembly index: "), 2u) << k;
+    }
+}
+
 // With the pathway each molecule's pathway file is named by its line.
 TEST(UnitTestBattery, WithPathwayWritesAFilePerMolecule) {
     scratchFolder dir;

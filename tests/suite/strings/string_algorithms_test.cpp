@@ -3,18 +3,9 @@
 // pathway an interrupted binary search writes reaches the index it reports.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <sstream>
+#include <fstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "suite/strings/binary_string_search.h"
 #include "suite/strings/recursive_string_search.h"
@@ -130,65 +121,6 @@ TEST(StringAlgorithm3, InterruptNamesThePathwayAfterTheInput) {
     EXPECT_TRUE(fileExists(dir.file("long.txt_0_Pathway")));
 }
 
-// Whether process `pid` runs `binary` (its exec done) and catches SIGINT.
-bool catchesInterrupt(pid_t pid, const std::string& binary) {
-    std::error_code error;
-    const std::string proc = "/proc/" + std::to_string(pid);
-    if (!std::filesystem::equivalent(std::filesystem::read_symlink(proc + "/exe", error), binary, error)) return false;
-    std::istringstream status(readFile(proc + "/status"));
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1)) & 1;
-    return false;
-}
-
-// Runs veltrix-suite with `args` in `dir`, sends it SIGINT `seconds` after
-// its handler is in place and waits for it: its status and console, and in
-// `lowest` the index of its interrupt line (-2 without one). The moment is
-// counted from the handler, read from /proc: before it the dynamic loader,
-// and in the sanitizer build the sanitizer's start-up, run none of the
-// program's code, however long they take on a loaded machine.
-runResult interruptOnceItListens(const scratchFolder& dir, const std::vector<std::string>& args, double seconds,
-                                 int& lowest) {
-    const std::string binary = VELTRIX_SUITE_BINARY;
-    const std::string console = dir.file("console.txt");
-    std::vector<std::string> words{binary};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    runResult r;
-    const pid_t pid = fork();
-    if (pid < 0) return r;
-    if (pid == 0) {
-        const int out = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (chdir(dir.path.c_str()) != 0 || out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(127);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    // Bounded, for a program that never comes to listen.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int raw = 0;
-    bool ended = false;
-    while (!catchesInterrupt(pid, binary) && std::chrono::steady_clock::now() < giveUp) {
-        if (waitpid(pid, &raw, WNOHANG) == pid) {
-            ended = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    if (!ended) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        kill(pid, SIGINT);
-        waitpid(pid, &raw, 0);
-    }
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = readFile(console);
-    const std::string marker = "Interrupt signal received. Lowest AI found: ";
-    const size_t at = r.out.rfind(marker);
-    lowest = at == std::string::npos ? -2 : std::atoi(r.out.c_str() + at + marker.size());
-    return r;
-}
-
 // The joins the duplicates of a string pathway file save (each copy's
 // length less one), or -1 when a step's copies are not equal texts of
 // `text`.
@@ -213,20 +145,23 @@ int savedByDuplicates(const std::string& pathway, const std::string& text) {
 
 // The binary search reports an index that counts the block reuse of its
 // best state, and the pathway it writes on an interrupt holds that reuse,
-// so the two agree at every moment: here 20 moments over the first second
-// of a line whose whole search takes about a minute, from before the first
-// improvement through the phase of many. A moment that finds no index yet
-// finds no duplicate either.
+// so the two agree at every moment: here 20 moments over the first 0.8 s of
+// processor time after the handler is in place, on a line whose whole
+// search takes about a minute, from before the first improvement through the
+// phase of many. The moments are a processor tick (10 ms) apart or more, so
+// each is its own, and they are counted in processor time, so a slow or
+// loaded machine only makes the test last longer. A moment that finds no
+// index yet finds no duplicate either.
 TEST(StringAlgorithm3, InterruptedPathwaysReachThePrintedIndex) {
     const std::string line = readFile(testData("suite/strings/long_binary_line.txt")).substr(0, 60);
     const int worst = static_cast<int>(line.size()) - 1;
-    const double moments[] = {0,     0.001, 0.002, 0.003, 0.004, 0.006, 0.008, 0.01, 0.015, 0.02,
-                              0.03,  0.05,  0.07,  0.1,   0.15,  0.2,   0.3,   0.45, 0.7,   1.0};
-    for (double moment : moments) {
+    const char* const moments[] = {"0",   "0.01", "0.02", "0.03", "0.04", "0.05", "0.06", "0.07", "0.08", "0.09",
+                                   "0.1", "0.12", "0.15", "0.2",  "0.25", "0.3",  "0.4",  "0.5",  "0.6",  "0.8"};
+    for (const char* moment : moments) {
         scratchFolder dir;
         std::ofstream(dir.file("long.txt")) << line << "\n";
         int lowest = 0;
-        const runResult r = interruptOnceItListens(dir, {"long.txt", "-algoType=3"}, moment, lowest);
+        const runResult r = interruptAfter(VELTRIX_SUITE_BINARY, dir, "long.txt -algoType=3", moment, lowest);
         ASSERT_EQ(r.status, 2) << "SIGINT " << moment << " s after the handler: " << r.out;
         ASSERT_GE(lowest, -1) << r.out;
         ASSERT_LE(lowest, worst) << r.out;

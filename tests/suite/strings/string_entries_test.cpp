@@ -217,17 +217,14 @@ INSTANTIATE_TEST_SUITE_P(
 // Neither a folder nor a file that opens but cannot be read is a strings
 // file: "No file found" and no result file, as for a missing one.
 TEST(StringMode, AStringsFileThatCannotBeReadIsNotFound) {
-    for (const char* kind : {"folder", "unreadable"}) {
+    for (const obstacle kind : {obstacle::folder, obstacle::failingRead}) {
         scratchFolder dir;
-        if (std::string(kind) == "folder")
-            std::filesystem::create_directory(dir.file("in.txt"));
-        else
-            // Opens for everyone, root included; its first read fails.
-            std::filesystem::create_symlink("/proc/self/mem", dir.file("in.txt"));
+        block(dir, "in.txt", kind);
         const runResult r = runSuite(dir, "in.txt");
-        EXPECT_EQ(r.status, 0) << kind;
-        EXPECT_EQ(r.out, "argv1: in.txt\nopening in.txt\nNo file found\n") << kind;
-        EXPECT_FALSE(std::filesystem::exists(dir.file("in.txtOut"))) << kind;
+        const int k = static_cast<int>(kind);
+        EXPECT_EQ(r.status, 0) << k;
+        EXPECT_EQ(r.out, "argv1: in.txt\nopening in.txt\nNo file found\n") << k;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("in.txtOut"))) << k;
     }
 }
 

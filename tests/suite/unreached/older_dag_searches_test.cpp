@@ -212,15 +212,6 @@ TEST(SortDagPrint, KeepsItsThreeTablesConsistent) {
     dag.clear();
 }
 
-// A class key that compares by `name` alone, for tables made by hand.
-lightHash classNamed(const std::string& name) {
-    molGraph one;
-    one.addAtom("C");
-    lightHash key(one, 1, false, edgeMask());
-    key.treeCanon = name;
-    return key;
-}
-
 // Classes of a shadow made by hand, in the old id order 1 .. 4: P (three
 // bonds, two masks of `pCounts`), Q (three bonds, one mask of count 6), S
 // (four bonds, one mask) and A (two bonds, one mask); the last level is
@@ -234,9 +225,9 @@ struct handShadow {
         const std::pair<edgeMask, int> masks[] = {{p1, 1}, {p2, 1}, {q, 2}, {s, 3}, {a, 4}};
         for (const auto& [name, id] : classes) {
             if (print)
-                lightKeyPrint[classNamed(name)] = {id, 1};
+                lightKeyPrint[keyNamed(name)] = {id, 1};
             else
-                lightKey[classNamed(name)] = id;
+                lightKey[keyNamed(name)] = id;
         }
         for (const auto& [mask, id] : masks) {
             if (print)
@@ -275,8 +266,8 @@ TEST(SortDagPrint, OrdersALevelByTotalCountAndKeepsTheLevels) {
         EXPECT_EQ(shadow.idOf(shadow.p2, true), 2) << c.name;
         EXPECT_EQ(shadow.idOf(shadow.q, true), 3) << c.name;
         EXPECT_EQ(shadow.idOf(shadow.s, true), 4) << c.name;
-        EXPECT_EQ(lightKeyPrint.at(classNamed("P")).first, 2) << c.name;
-        EXPECT_EQ(lightKeyPrint.at(classNamed("Q")).first, 3) << c.name;
+        EXPECT_EQ(lightKeyPrint.at(keyNamed("P")).first, 2) << c.name;
+        EXPECT_EQ(lightKeyPrint.at(keyNamed("Q")).first, 3) << c.name;
         EXPECT_EQ(dag[2].at(shadow.p1).first, 2) << c.name;
         EXPECT_TRUE(lightMaskHash.empty()) << c.name;
     }
