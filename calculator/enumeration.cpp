@@ -15,7 +15,9 @@ void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicat
     const size_t p = edges.count();
     const edgeMask frontier = edgesTouchingEdges(edges) & allowed & ~edges;
     std::vector<edgeMask>* children = nullptr;
-    // Ascending edge order, as the growth has always added them.
+    // Ascending edge order: each new node is numbered by its arrival in its
+    // level (convertDag), so this order fixes the numbers that the search and
+    // its pathway files follow.
     forEachSetBit(frontier, [&](size_t e) {
         edgeMask m = edges;
         m.set(e);
