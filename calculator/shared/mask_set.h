@@ -58,6 +58,63 @@ size_t probe(const std::vector<uint8_t>& tags, uint64_t hash, Same same) {
     }
 }
 
+inline const edgeMask& keyOf(const edgeMask& slot) { return slot; }
+template <typename Value>
+const edgeMask& keyOf(const std::pair<edgeMask, Value>& slot) {
+    return slot.first;
+}
+
+// What both tables keep (the slots, their tags and the count) and the steps
+// they share. A table grows, doubling, before it would be more than
+// FullQuarters quarters full, so a free slot always ends a probe.
+template <typename Slot, size_t FullQuarters>
+struct slotTable {
+    std::vector<Slot> slots;
+    std::vector<uint8_t> tags;
+    size_t count = 0;
+
+    size_t slotOf(const edgeMask& mask, uint64_t h) const {
+        return probe(tags, h, [&](size_t i) { return keyOf(slots[i]) == mask; });
+    }
+    // The slot holding `mask`, or tags.size() when it is not held.
+    size_t held(const edgeMask& mask) const {
+        if (tags.empty()) return 0;
+        const size_t i = slotOf(mask, hashOf(mask));
+        return tags[i] ? i : tags.size();
+    }
+    // The slot of `mask`, taken for it (tagged and counted; the caller fills
+    // it) when it was free; .second tells whether it was.
+    std::pair<size_t, bool> place(const edgeMask& mask) {
+        if (4 * (count + 1) > FullQuarters * slots.size()) grow();
+        const uint64_t h = hashOf(mask);
+        const size_t i = slotOf(mask, h);
+        if (tags[i]) return {i, false};
+        tags[i] = tagOf(h);
+        ++count;
+        return {i, true};
+    }
+    void clear() {
+        slots.clear();
+        tags.clear();
+        count = 0;
+    }
+    void grow() {
+        std::vector<Slot> oldSlots;
+        std::vector<uint8_t> oldTags;
+        oldSlots.swap(slots);
+        oldTags.swap(tags);
+        const size_t capacity = oldSlots.empty() ? 64 : 2 * oldSlots.size();
+        slots.assign(capacity, Slot());
+        tags.assign(capacity, 0);
+        for (size_t i = 0; i < oldSlots.size(); ++i) {
+            if (!oldTags[i]) continue;
+            const size_t j = slotOf(keyOf(oldSlots[i]), hashOf(keyOf(oldSlots[i])));
+            tags[j] = oldTags[i];
+            slots[j] = std::move(oldSlots[i]);
+        }
+    }
+};
+
 }  // namespace flatMaskTables
 
 class flatMaskSet {
@@ -69,51 +126,18 @@ class flatMaskSet {
 
     // Adds `mask` unless it is held; .second tells whether it was added.
     std::pair<const edgeMask*, bool> insert(const edgeMask& mask) {
-        if (2 * (count_ + 1) > slots_.size()) grow();
-        const uint64_t h = flatMaskTables::hashOf(mask);
-        const size_t i = slotOf(mask, h);
-        if (tags_[i]) return {&slots_[i], false};
-        tags_[i] = flatMaskTables::tagOf(h);
-        slots_[i] = mask;
-        ++count_;
-        return {&slots_[i], true};
+        const std::pair<size_t, bool> at = table_.place(mask);
+        if (at.second) table_.slots[at.first] = mask;
+        return {&table_.slots[at.first], at.second};
     }
-    size_t count(const edgeMask& mask) const {
-        if (slots_.empty()) return 0;
-        return tags_[slotOf(mask, flatMaskTables::hashOf(mask))] ? 1 : 0;
-    }
-    size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
-    void clear() {
-        slots_.clear();
-        tags_.clear();
-        count_ = 0;
-    }
+    size_t count(const edgeMask& mask) const { return table_.held(mask) == table_.tags.size() ? 0 : 1; }
+    size_t size() const { return table_.count; }
+    bool empty() const { return table_.count == 0; }
+    void clear() { table_.clear(); }
 
   private:
-    // The table is never more than half full.
-    size_t slotOf(const edgeMask& mask, uint64_t h) const {
-        return flatMaskTables::probe(tags_, h, [&](size_t i) { return slots_[i] == mask; });
-    }
-    void grow() {
-        std::vector<edgeMask> oldSlots;
-        std::vector<uint8_t> oldTags;
-        oldSlots.swap(slots_);
-        oldTags.swap(tags_);
-        const size_t capacity = oldSlots.empty() ? 64 : 2 * oldSlots.size();
-        slots_.assign(capacity, edgeMask());
-        tags_.assign(capacity, 0);
-        for (size_t i = 0; i < oldSlots.size(); ++i) {
-            if (!oldTags[i]) continue;
-            const size_t j = slotOf(oldSlots[i], flatMaskTables::hashOf(oldSlots[i]));
-            tags_[j] = oldTags[i];
-            slots_[j] = oldSlots[i];
-        }
-    }
-
-    std::vector<edgeMask> slots_;
-    std::vector<uint8_t> tags_;
-    size_t count_ = 0;
+    // Never more than half full.
+    flatMaskTables::slotTable<edgeMask, 2> table_;
 };
 
 // A map from edge masks to values in one flat table, with the calls the
@@ -144,8 +168,8 @@ class flatMaskMap {
         basicIterator(table* t, size_t i) : t_(t), i_(i) { skipFree(); }
         // A walk's iterator converts to its read-only form.
         operator basicIterator<true>() const { return basicIterator<true>(t_, i_); }
-        reference operator*() const { return t_->slots_[i_]; }
-        pointer operator->() const { return &t_->slots_[i_]; }
+        reference operator*() const { return t_->table_.slots[i_]; }
+        pointer operator->() const { return &t_->table_.slots[i_]; }
         basicIterator& operator++() {
             ++i_;
             skipFree();
@@ -156,7 +180,7 @@ class flatMaskMap {
 
       private:
         void skipFree() {
-            while (i_ < t_->tags_.size() && !t_->tags_[i_]) ++i_;
+            while (i_ < t_->table_.tags.size() && !t_->table_.tags[i_]) ++i_;
         }
         table* t_;
         size_t i_;
@@ -170,71 +194,35 @@ class flatMaskMap {
     }
 
     iterator begin() { return iterator(this, 0); }
-    iterator end() { return iterator(this, tags_.size()); }
+    iterator end() { return iterator(this, table_.tags.size()); }
     const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, tags_.size()); }
+    const_iterator end() const { return const_iterator(this, table_.tags.size()); }
 
-    iterator find(const edgeMask& mask) { return iterator(this, held(mask)); }
-    const_iterator find(const edgeMask& mask) const { return const_iterator(this, held(mask)); }
-    size_t count(const edgeMask& mask) const { return held(mask) == tags_.size() ? 0 : 1; }
+    iterator find(const edgeMask& mask) { return iterator(this, table_.held(mask)); }
+    const_iterator find(const edgeMask& mask) const { return const_iterator(this, table_.held(mask)); }
+    size_t count(const edgeMask& mask) const { return table_.held(mask) == table_.tags.size() ? 0 : 1; }
     Value& at(const edgeMask& mask) {
-        const size_t i = held(mask);
-        if (i == tags_.size()) throw std::out_of_range("flatMaskMap::at");
-        return slots_[i].second;
+        const size_t i = table_.held(mask);
+        if (i == table_.tags.size()) throw std::out_of_range("flatMaskMap::at");
+        return table_.slots[i].second;
     }
     const Value& at(const edgeMask& mask) const {
-        const size_t i = held(mask);
-        if (i == tags_.size()) throw std::out_of_range("flatMaskMap::at");
-        return slots_[i].second;
+        const size_t i = table_.held(mask);
+        if (i == table_.tags.size()) throw std::out_of_range("flatMaskMap::at");
+        return table_.slots[i].second;
     }
     Value& operator[](const edgeMask& mask) { return emplace(mask, Value()).first->second; }
     // Adds (mask, value) unless `mask` is held; .second tells whether it was added.
     std::pair<iterator, bool> emplace(const edgeMask& mask, const Value& value) {
-        if (4 * (count_ + 1) > 3 * slots_.size()) grow();
-        const uint64_t h = flatMaskTables::hashOf(mask);
-        const size_t i = slotOf(mask, h);
-        if (tags_[i]) return {iterator(this, i), false};
-        tags_[i] = flatMaskTables::tagOf(h);
-        slots_[i] = value_type(mask, value);
-        ++count_;
-        return {iterator(this, i), true};
+        const std::pair<size_t, bool> at = table_.place(mask);
+        if (at.second) table_.slots[at.first] = value_type(mask, value);
+        return {iterator(this, at.first), at.second};
     }
-    size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
-    void clear() {
-        slots_.clear();
-        tags_.clear();
-        count_ = 0;
-    }
+    size_t size() const { return table_.count; }
+    bool empty() const { return table_.count == 0; }
+    void clear() { table_.clear(); }
 
   private:
-    // The table is never more than three quarters full.
-    size_t slotOf(const edgeMask& mask, uint64_t h) const {
-        return flatMaskTables::probe(tags_, h, [&](size_t i) { return slots_[i].first == mask; });
-    }
-    // The slot holding `mask`, or tags_.size() when it is not held.
-    size_t held(const edgeMask& mask) const {
-        if (tags_.empty()) return 0;
-        const size_t i = slotOf(mask, flatMaskTables::hashOf(mask));
-        return tags_[i] ? i : tags_.size();
-    }
-    void grow() {
-        std::vector<value_type> oldSlots;
-        std::vector<uint8_t> oldTags;
-        oldSlots.swap(slots_);
-        oldTags.swap(tags_);
-        const size_t capacity = oldSlots.empty() ? 64 : 2 * oldSlots.size();
-        slots_.assign(capacity, value_type());
-        tags_.assign(capacity, 0);
-        for (size_t i = 0; i < oldSlots.size(); ++i) {
-            if (!oldTags[i]) continue;
-            const size_t j = slotOf(oldSlots[i].first, flatMaskTables::hashOf(oldSlots[i].first));
-            tags_[j] = oldTags[i];
-            slots_[j] = std::move(oldSlots[i]);
-        }
-    }
-
-    std::vector<value_type> slots_;
-    std::vector<uint8_t> tags_;
-    size_t count_ = 0;
+    // Never more than three quarters full.
+    flatMaskTables::slotTable<value_type, 3> table_;
 };
