@@ -2,8 +2,7 @@
 // subgraphs met so far and the masks a search may not pair. Those sets are
 // only asked whether they hold a mask and told to add one, millions of
 // times per search, and never walked, so no output depends on where a mask
-// lands; a node-based set spent most of that time allocating and freeing
-// its nodes. flatMaskMap: the mask-to-id tables of the canonisation, whose
+// lands; a flat table answers without allocating a node per mask. flatMaskMap: the mask-to-id tables of the canonisation, whose
 // only walk renumbers every entry on its own, so their order reaches no
 // output either.
 #pragma once
@@ -21,19 +20,28 @@
 
 namespace flatMaskTables {
 
-// The tables' own hash: the eight words multiplied apart and summed, so no
-// product waits on the one before, then mixed so that every bit reaches the
-// slot number and the tag.
+// One word's share of the tables' own hash. Each word is rotated by its own
+// multiple of a byte before the multiply, so that equal bits of different
+// words (the top bits of two words above all) reach different bits of the
+// sum instead of cancelling there.
+inline uint64_t mixWord(uint64_t word, int rotation, uint64_t salt, uint64_t factor) {
+    const uint64_t turned = rotation ? (word << rotation) | (word >> (64 - rotation)) : word;
+    return (turned + salt) * factor;
+}
+
+// The tables' own hash: the eight words mixed apart and summed, so no word
+// waits on the one before, then mixed so that every bit reaches the slot
+// number and the tag.
 inline uint64_t hashOf(const edgeMask& mask) {
     const maskWordArray w = maskWords(mask);
-    uint64_t h = (w[0] + 0x9e3779b97f4a7c15ULL) * 0xff51afd7ed558ccdULL;
-    h += (w[1] + 0x7f4a7c159e3779b9ULL) * 0xc4ceb9fe1a85ec53ULL;
-    h += (w[2] + 0x94d049bb133111ebULL) * 0xbf58476d1ce4e5b9ULL;
-    h += (w[3] + 0x2545f4914f6cdd1dULL) * 0x9e3779b97f4a7c15ULL;
-    h += (w[4] + 0xd6e8feb86659fd93ULL) * 0xff51afd7ed558ccdULL;
-    h += (w[5] + 0xa0761d6478bd642fULL) * 0xc4ceb9fe1a85ec53ULL;
-    h += (w[6] + 0xe7037ed1a0b428dbULL) * 0xbf58476d1ce4e5b9ULL;
-    h += (w[7] + 0x8ebc6af09c88c6e3ULL) * 0x9e3779b97f4a7c15ULL;
+    uint64_t h = mixWord(w[0], 0, 0x9e3779b97f4a7c15ULL, 0xff51afd7ed558ccdULL);
+    h += mixWord(w[1], 8, 0x7f4a7c159e3779b9ULL, 0xc4ceb9fe1a85ec53ULL);
+    h += mixWord(w[2], 16, 0x94d049bb133111ebULL, 0xbf58476d1ce4e5b9ULL);
+    h += mixWord(w[3], 24, 0x2545f4914f6cdd1dULL, 0x9e3779b97f4a7c15ULL);
+    h += mixWord(w[4], 32, 0xd6e8feb86659fd93ULL, 0xff51afd7ed558ccdULL);
+    h += mixWord(w[5], 40, 0xa0761d6478bd642fULL, 0xc4ceb9fe1a85ec53ULL);
+    h += mixWord(w[6], 48, 0xe7037ed1a0b428dbULL, 0xbf58476d1ce4e5b9ULL);
+    h += mixWord(w[7], 56, 0x8ebc6af09c88c6e3ULL, 0x9e3779b97f4a7c15ULL);
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
     h ^= h >> 33;
@@ -83,12 +91,16 @@ struct slotTable {
         return tags[i] ? i : tags.size();
     }
     // The slot of `mask`, taken for it (tagged and counted; the caller fills
-    // it) when it was free; .second tells whether it was.
+    // it) when it was free; .second tells whether it was. The table grows
+    // only for a new key, so finding a held one moves no entry.
     std::pair<size_t, bool> place(const edgeMask& mask) {
-        if (4 * (count + 1) > FullQuarters * slots.size()) grow();
         const uint64_t h = hashOf(mask);
-        const size_t i = slotOf(mask, h);
-        if (tags[i]) return {i, false};
+        size_t i = slots.empty() ? 0 : slotOf(mask, h);
+        if (!slots.empty() && tags[i]) return {i, false};
+        if (4 * (count + 1) > FullQuarters * slots.size()) {
+            grow();
+            i = slotOf(mask, h);
+        }
         tags[i] = tagOf(h);
         ++count;
         return {i, true};

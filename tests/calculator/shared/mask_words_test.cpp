@@ -4,6 +4,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -73,6 +74,25 @@ TEST(MaskHash, EqualMasksHashEqualAndNeighboursSpread) {
     int empty = 0;
     for (int n : buckets) empty += n == 0;
     EXPECT_LT(empty, 4);
+}
+
+// The flat tables' hash tells apart masks whose words differ only in their
+// high bits: a plain sum of word products would give {63} and {127} one
+// hash, and masks of the top byte of each word only 256 hashes.
+TEST(FlatTableHash, HighBitsOfEveryWordCount) {
+    using flatMaskTables::hashOf;
+    EXPECT_NE(hashOf(maskOf({63})), hashOf(maskOf({127})));
+    EXPECT_NE(hashOf(maskOf({63, 127})), hashOf(edgeMask()));
+    std::mt19937 random(7);
+    std::set<uint64_t> hashes;
+    for (int n = 0; n < 2000; ++n) {
+        edgeMask m;
+        for (int w = 0; w < 8; ++w)
+            for (int b = 56; b < 64; ++b)
+                if (random() & 1) m.set(64 * w + b);
+        hashes.insert(hashOf(m));
+    }
+    EXPECT_GT(hashes.size(), 1990u);
 }
 
 TEST(ForEachSetBit, VisitsBitsInAscendingOrder) {
