@@ -21,7 +21,6 @@ void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicat
     forEachSetBit(frontier, [&](size_t e) {
         edgeMask m = edges;
         m.set(e);
-        // A new node's number is its position in its DAG level (convertDag).
         const int position = static_cast<int>(dagLevels[p].size());
         if (!dagLevels[p].emplace(m, std::make_pair(position, std::vector<edgeMask>())).second) return;
         next.push_back(initialPotentialDuplicate{m, fragment});

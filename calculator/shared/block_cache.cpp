@@ -3,7 +3,7 @@
 // The searches free candidates, subgraph copies and their strings by the
 // thousand in bursts (a level's list, a fragment's sets); the C library
 // keeps only a few freed blocks of each size at hand and sends the rest
-// through its bins, which cost a fifth of an exact battery's time.
+// through its bins, a slow path these lists avoid.
 //
 // Every block still comes from malloc and, past the cache's bound, goes back
 // to free, so a block is always one the C library made. A block of a class

@@ -39,7 +39,7 @@ void installSearchGraph(molGraph searchGraph);
 
 // Per atom of targetMolecule that fits the masks: the edges of univEdgeList
 // at it; set by installSearchGraph. A subgraph grows by one bond exactly by
-// the edges at its atoms, so the growth reads these instead of testing every
+// the edges at its atoms, so the growth reads these and looks at no other
 // edge.
 extern std::vector<edgeMask> edgesAtAtom;
 // The edges at any atom of `atoms`.
