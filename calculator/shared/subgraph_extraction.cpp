@@ -61,12 +61,18 @@ void constructFromEdgeListInto(molGraph& result, molGraph& source, std::vector<e
     };
     result.bondCount = 0;
     cyclic = false;
-    // Scratch of the union-find and the renumbering, kept between calls.
+    // Scratch of the union-find and the renumbering, kept between calls. A
+    // subgraph meets few of the source's atoms, so only the entries the last
+    // one set are reset instead of the whole tables; a node is written whole
+    // when its atom is added.
     static disjointSet sets;
     static std::vector<int> newIndex;
-    sets.nodes.assign(source.atoms.size(), disjointSetNode());
+    static std::vector<int> met;
+    if (sets.nodes.size() < source.atoms.size()) sets.nodes.resize(source.atoms.size());
     // Number of each source atom in the subgraph, -1 before it is met.
-    newIndex.assign(source.atoms.size(), -1);
+    if (newIndex.size() < source.atoms.size()) newIndex.resize(source.atoms.size(), -1);
+    for (int a : met) newIndex[a] = -1;
+    met.clear();
     const size_t limit = maskedEdgeCount(edges.size());
     // The masked edges in ascending order.
     forEachSetBit(mask, [&](size_t k) {
@@ -77,17 +83,20 @@ void constructFromEdgeListInto(molGraph& result, molGraph& source, std::vector<e
             int n = static_cast<int>(used);
             newIndex[a] = n;
             newIndex[b] = n + 1;
+            met.push_back(a);
+            met.push_back(b);
             addAtomOf(source.atoms[a]);
             addAtomOf(source.atoms[b]);
-            sets.nodes[n].parent = n;
-            sets.nodes[n + 1].parent = n;
+            sets.nodes[n] = {n, 0};
+            sets.nodes[n + 1] = {n, 0};
         } else if (!hasA || !hasB) {
             int present = hasA ? newIndex[a] : newIndex[b];
             int missing = hasA ? b : a;
             int n = static_cast<int>(used);
             newIndex[missing] = n;
+            met.push_back(missing);
             addAtomOf(source.atoms[missing]);
-            sets.nodes[n].parent = present;
+            sets.nodes[n] = {present, 0};
         }
         const int na = newIndex[a], nb = newIndex[b];
         result.addBond(na, nb, lowByteOrder(source.atoms[a].bonds[slot].order));
