@@ -2,6 +2,7 @@
 #include "calculator/shared/subgraph_extraction.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 
 #include "calculator/shared/mask_words.h"
@@ -51,7 +52,14 @@ void constructFromEdgeListInto(molGraph& result, molGraph& source, std::vector<e
     size_t used = 0;
     auto addAtomOf = [&](const atom& from) {
         if (used < result.atoms.size()) {
-            result.atoms[used].type = from.type;
+            std::string& type = result.atoms[used].type;
+            // Element symbols of one length are mostly copied over each
+            // other: character by character that stays inline, where the
+            // string's assignment is a library call per atom.
+            if (type.size() == from.type.size())
+                for (size_t c = 0; c < type.size(); ++c) type[c] = from.type[c];
+            else
+                type = from.type;
             result.atoms[used].bonds.clear();
         } else {
             result.addAtom(from.type);
