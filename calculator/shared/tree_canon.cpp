@@ -19,7 +19,9 @@ int centroidDFS(molGraph& g, std::vector<int>& sizes, int index, int parent) {
 }
 
 std::pair<int, int> centroid(molGraph& g, int root) {
-    std::vector<int> sizes(g.atoms.size(), 1);
+    // Scratch kept between calls: every tree key of a search finds one.
+    static std::vector<int> sizes;
+    sizes.assign(g.atoms.size(), 1);
     centroidDFS(g, sizes, root, -1);
     return centroid(g, sizes, root);
 }
