@@ -10,12 +10,6 @@ void molGraph::addAtom(std::string& type) {
     atoms.push_back(atom{type, {}});
 }
 
-void molGraph::addBond(int a, int b, int16_t order) {
-    atoms[a].bonds.push_back(bond{static_cast<int16_t>(b), order});
-    atoms[b].bonds.push_back(bond{static_cast<int16_t>(a), order});
-    ++bondCount;
-}
-
 std::vector<edgeTriple> molGraph::writeEdgeList() {
     std::vector<edgeTriple> edges;
     for (size_t i = 0; i < atoms.size(); ++i) {

@@ -61,7 +61,13 @@ struct molGraph {
     void addAtom(std::string& type);
     void addAtom(const std::string& type) { atoms.push_back(atom{type, {}}); }
     // Appends the bond at a first, then at b, and counts it.
-    void addBond(int a, int b, int16_t order);
+    // Defined here so that the subgraph copies, which add every bond of
+    // every subgraph, do not call out for two push_backs.
+    void addBond(int a, int b, int16_t order) {
+        atoms[a].bonds.push_back(bond{static_cast<int16_t>(b), order});
+        atoms[b].bonds.push_back(bond{static_cast<int16_t>(a), order});
+        ++bondCount;
+    }
     std::vector<edgeTriple> writeEdgeList();
     // Census of bond kinds (defined in bond_kind_census.cpp).
     void writeEdgeList(std::unordered_map<std::string, std::pair<int, edgeTriple>>& census);

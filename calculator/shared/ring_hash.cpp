@@ -20,8 +20,16 @@ constexpr int TYPE_CODE_STEP = 5;
 constexpr uint64_t VALUES_HASH_SEED = 17;
 constexpr float VALUE_SCALE = 1024.0f;
 
+// The terms are an atom's neighbours, a handful: sorted by insertion without
+// the library sort's set-up; an ascending list, and so its sum, is the same
+// whichever sort made it.
 double sortedSum(double start, std::vector<double>& terms) {
-    std::sort(terms.begin(), terms.end());
+    for (size_t i = 1; i < terms.size(); ++i) {
+        const double t = terms[i];
+        size_t j = i;
+        for (; j > 0 && t < terms[j - 1]; --j) terms[j] = terms[j - 1];
+        terms[j] = t;
+    }
     for (double t : terms) start += t;
     return start;
 }
@@ -76,8 +84,9 @@ void refineRingValues(molGraph& g, int rounds, std::vector<float>& values, ringW
         work[i] = sortedSum(start, terms);
     }
     const int lastRound = std::min(rounds, MAX_HASH_ROUNDS + 1);
+    std::vector<double> prev;
     for (int r = 1; r < lastRound; ++r) {
-        const std::vector<double> prev = work;
+        prev = work;
         for (size_t i = 0; i < n; ++i) {
             terms.clear();
             for (const bond& b : g.atoms[i].bonds)

@@ -2,6 +2,7 @@
 #include "calculator/shared/subgraph_extraction.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 
 #include "calculator/shared/mask_words.h"
@@ -51,7 +52,14 @@ void constructFromEdgeListInto(molGraph& result, molGraph& source, std::vector<e
     size_t used = 0;
     auto addAtomOf = [&](const atom& from) {
         if (used < result.atoms.size()) {
-            result.atoms[used].type = from.type;
+            std::string& type = result.atoms[used].type;
+            // Element symbols of one length are mostly copied over each
+            // other: character by character that stays inline, where the
+            // string's assignment is a library call per atom.
+            if (type.size() == from.type.size())
+                for (size_t c = 0; c < type.size(); ++c) type[c] = from.type[c];
+            else
+                type = from.type;
             result.atoms[used].bonds.clear();
         } else {
             result.addAtom(from.type);
@@ -61,12 +69,18 @@ void constructFromEdgeListInto(molGraph& result, molGraph& source, std::vector<e
     };
     result.bondCount = 0;
     cyclic = false;
-    // Scratch of the union-find and the renumbering, kept between calls.
+    // Scratch of the union-find and the renumbering, kept between calls. A
+    // subgraph meets few of the source's atoms, so only the entries the last
+    // one set are reset instead of the whole tables; a node is written whole
+    // when its atom is added.
     static disjointSet sets;
     static std::vector<int> newIndex;
-    sets.nodes.assign(source.atoms.size(), disjointSetNode());
+    static std::vector<int> met;
+    if (sets.nodes.size() < source.atoms.size()) sets.nodes.resize(source.atoms.size());
     // Number of each source atom in the subgraph, -1 before it is met.
-    newIndex.assign(source.atoms.size(), -1);
+    if (newIndex.size() < source.atoms.size()) newIndex.resize(source.atoms.size(), -1);
+    for (int a : met) newIndex[a] = -1;
+    met.clear();
     const size_t limit = maskedEdgeCount(edges.size());
     // The masked edges in ascending order.
     forEachSetBit(mask, [&](size_t k) {
@@ -77,17 +91,20 @@ void constructFromEdgeListInto(molGraph& result, molGraph& source, std::vector<e
             int n = static_cast<int>(used);
             newIndex[a] = n;
             newIndex[b] = n + 1;
+            met.push_back(a);
+            met.push_back(b);
             addAtomOf(source.atoms[a]);
             addAtomOf(source.atoms[b]);
-            sets.nodes[n].parent = n;
-            sets.nodes[n + 1].parent = n;
+            sets.nodes[n] = {n, 0};
+            sets.nodes[n + 1] = {n, 0};
         } else if (!hasA || !hasB) {
             int present = hasA ? newIndex[a] : newIndex[b];
             int missing = hasA ? b : a;
             int n = static_cast<int>(used);
             newIndex[missing] = n;
+            met.push_back(missing);
             addAtomOf(source.atoms[missing]);
-            sets.nodes[n].parent = present;
+            sets.nodes[n] = {present, 0};
         }
         const int na = newIndex[a], nb = newIndex[b];
         result.addBond(na, nb, lowByteOrder(source.atoms[a].bonds[slot].order));

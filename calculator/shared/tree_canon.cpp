@@ -19,7 +19,9 @@ int centroidDFS(molGraph& g, std::vector<int>& sizes, int index, int parent) {
 }
 
 std::pair<int, int> centroid(molGraph& g, int root) {
-    std::vector<int> sizes(g.atoms.size(), 1);
+    // Scratch kept between calls: every tree key of a search finds one.
+    static std::vector<int> sizes;
+    sizes.assign(g.atoms.size(), 1);
     centroidDFS(g, sizes, root, -1);
     return centroid(g, sizes, root);
 }
@@ -58,7 +60,9 @@ void appendTreeCanon(molGraph& g, int index, int parent, char bondChar, std::str
     if (isAbsent(a)) return;
     out.push_back('(');
     out.push_back(parent == -1 ? '$' : bondChar);
-    out += a.type;
+    // Element symbols are a character or two: pushed one by one they stay
+    // inline, where an append of the string is a library call per atom.
+    for (char c : a.type) out.push_back(c);
     size_t childCount = 0;
     const bond* only = nullptr;
     for (const bond& b : a.bonds) {
@@ -74,13 +78,19 @@ void appendTreeCanon(molGraph& g, int index, int parent, char bondChar, std::str
             size_t at, length;
         };
         const size_t start = out.size();
-        std::vector<span> spans;
-        spans.reserve(childCount);
+        // An atom has rarely more than a few children: their spans stay on
+        // the stack unless it has more.
+        constexpr size_t FEW = 8;
+        span few[FEW];
+        std::vector<span> many;
+        if (childCount > FEW) many.resize(childCount);
+        span* const spans = childCount > FEW ? many.data() : few;
+        size_t filled = 0;
         for (const bond& b : a.bonds) {
             if (b.neighbour == parent) continue;
             const size_t at = out.size();
             appendTreeCanon(g, b.neighbour, index, static_cast<char>(b.order), out);
-            spans.push_back({at - start, out.size() - at});
+            spans[filled++] = {at - start, out.size() - at};
         }
         // string_view compares through char_traits<char> as std::string
         // does, i.e. as unsigned bytes with a prefix first.
@@ -88,15 +98,15 @@ void appendTreeCanon(molGraph& g, int index, int parent, char bondChar, std::str
             return std::string_view(s.data() + base + c.at, c.length);
         };
         bool sorted = true;
-        for (size_t k = 1; k < spans.size() && sorted; ++k)
+        for (size_t k = 1; k < childCount && sorted; ++k)
             sorted = !(codeIn(out, start, spans[k]) < codeIn(out, start, spans[k - 1]));
         if (!sorted) {
             const std::string codes = out.substr(start);
-            std::sort(spans.begin(), spans.end(), [&codes, &codeIn](const span& x, const span& y) {
+            std::sort(spans, spans + childCount, [&codes, &codeIn](const span& x, const span& y) {
                 return codeIn(codes, 0, x) < codeIn(codes, 0, y);
             });
             out.resize(start);
-            for (const span& c : spans) out.append(codes, c.at, c.length);
+            for (size_t k = 0; k < childCount; ++k) out.append(codes, spans[k].at, spans[k].length);
         }
     }
     out.push_back(')');

@@ -90,6 +90,9 @@ lightSet::lightSet(unsigned long bonds, unsigned long fragmentCount) : size(bond
 lightSet::~lightSet() = default;
 
 void lightSet::insert(lightMatching& m) {
+    // Most classes hold one occurrence; one that gets a second mostly gets
+    // more, and each growth of the list copies every member's three masks.
+    if (members.size() == 1) members.reserve(4);
     members.push_back(m);
     addToUnion(unionPerFragment, m);
 }
