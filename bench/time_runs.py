@@ -99,7 +99,8 @@ def each_molecule(program, folder, options, peak=False):
             mismatched = run.returncode != 0 or not found or found.group(2) != index
             if mismatched:
                 print("MISMATCH %s: expected %s, got %s" % (file_name, index, found.group(2) if found else "none"))
-            runs.append((bond_count(path), sum(int(t) for t in TIME.findall(out)), cpu, read_peak(peak_file), mismatched))
+            ticks = sum(int(t) for t in TIME.findall(out))
+            runs.append((bond_count(path), ticks, cpu, read_peak(peak_file), mismatched))
             clear(scratch)
     return runs
 
