@@ -31,25 +31,44 @@ inline uint64_t mixWord(uint64_t word, int rotation, uint64_t salt, uint64_t fac
     return (turned + salt) * factor;
 }
 
-// The tables' own hash: the eight words mixed apart and summed, so no word
-// waits on the one before, then mixed so that every bit reaches the slot
-// number and the tag.
-inline uint64_t hashOf(const edgeMask& mask) {
-    const maskWordArray w = maskWords(mask);
-    uint64_t h = mixWord(w[0], 0, 0x9e3779b97f4a7c15ULL, 0xff51afd7ed558ccdULL);
-    h += mixWord(w[1], 8, 0x7f4a7c159e3779b9ULL, 0xc4ceb9fe1a85ec53ULL);
-    h += mixWord(w[2], 16, 0x94d049bb133111ebULL, 0xbf58476d1ce4e5b9ULL);
-    h += mixWord(w[3], 24, 0x2545f4914f6cdd1dULL, 0x9e3779b97f4a7c15ULL);
-    h += mixWord(w[4], 32, 0xd6e8feb86659fd93ULL, 0xff51afd7ed558ccdULL);
-    h += mixWord(w[5], 40, 0xa0761d6478bd642fULL, 0xc4ceb9fe1a85ec53ULL);
-    h += mixWord(w[6], 48, 0xe7037ed1a0b428dbULL, 0xbf58476d1ce4e5b9ULL);
-    h += mixWord(w[7], 56, 0x8ebc6af09c88c6e3ULL, 0x9e3779b97f4a7c15ULL);
+// Word k's share of the tables' own hash: its rotation is k bytes, its salt
+// and factor its own.
+inline uint64_t wordShare(uint64_t word, size_t k) {
+    static constexpr uint64_t SALTS[MASK_WORDS] = {0x9e3779b97f4a7c15ULL, 0x7f4a7c159e3779b9ULL, 0x94d049bb133111ebULL,
+                                                   0x2545f4914f6cdd1dULL, 0xd6e8feb86659fd93ULL, 0xa0761d6478bd642fULL,
+                                                   0xe7037ed1a0b428dbULL, 0x8ebc6af09c88c6e3ULL};
+    static constexpr uint64_t FACTORS[4] = {0xff51afd7ed558ccdULL, 0xc4ceb9fe1a85ec53ULL, 0xbf58476d1ce4e5b9ULL,
+                                            0x9e3779b97f4a7c15ULL};
+    return mixWord(word, static_cast<int>(8 * k), SALTS[k], FACTORS[k % 4]);
+}
+
+// The sum of the eight words' shares, so no word waits on the one before.
+inline uint64_t wordSum(const maskWordArray& w) {
+    uint64_t h = 0;
+    for (size_t k = 0; k < w.size(); ++k) h += wordShare(w[k], k);
+    return h;
+}
+
+// A word sum mixed so that every bit reaches the slot number and the tag.
+inline uint64_t finishHash(uint64_t h) {
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
     h ^= h >> 33;
     h *= 0xc4ceb9fe1a85ec53ULL;
     h ^= h >> 33;
     return h;
+}
+
+// The tables' own hash.
+inline uint64_t hashOf(const edgeMask& mask) { return finishHash(wordSum(maskWords(mask))); }
+
+// The hash of `mask` with bit `bit` set, from the word sum `sum` of `mask`:
+// only the share of the bit's word changes, so a caller that adds one bond
+// after another to the same mask mixes one word per extension, not eight.
+inline uint64_t hashWithBit(const maskWordArray& words, uint64_t sum, size_t bit) {
+    const size_t k = bit / 64;
+    const uint64_t word = words[k] | (uint64_t{1} << (bit % 64));
+    return finishHash(sum - wordShare(words[k], k) + wordShare(word, k));
 }
 
 // A slot's tag: 0 when free, else the top seven bits of its key's hash with
@@ -132,7 +151,11 @@ class slotTable {
     // finding a held one moves no entry.
     template <typename... Args>
     std::pair<size_t, bool> emplace(const edgeMask& mask, Args&&... args) {
-        const uint64_t h = hashOf(mask);
+        return emplaceHashed(mask, hashOf(mask), std::forward<Args>(args)...);
+    }
+    // The same, with `h` the hash of `mask`.
+    template <typename... Args>
+    std::pair<size_t, bool> emplaceHashed(const edgeMask& mask, uint64_t h, Args&&... args) {
         size_t i = capacity_ == 0 ? 0 : slotOf(mask, h);
         if (capacity_ != 0 && tags_[i]) return {i, false};
         if (4 * (count_ + 1) > FullQuarters * capacity_) {
@@ -299,6 +322,8 @@ class flatMaskSet {
         const std::pair<size_t, bool> at = table_.emplace(mask, mask);
         return {&table_.slot(at.first), at.second};
     }
+    // The same, with `hash` the tables' hash of `mask` (flatMaskTables::hashOf).
+    bool insertHashed(const edgeMask& mask, uint64_t hash) { return table_.emplaceHashed(mask, hash, mask).second; }
     size_t count(const edgeMask& mask) const { return table_.held(mask) == table_.capacity() ? 0 : 1; }
     size_t size() const { return table_.size(); }
     bool empty() const { return table_.size() == 0; }

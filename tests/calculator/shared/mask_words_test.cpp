@@ -97,6 +97,43 @@ TEST(FlatTableHash, HighBitsOfEveryWordCount) {
     EXPECT_GT(hashes.size(), 1990u);
 }
 
+// The hash of a mask with one more bit, worked out from the mask's word sum,
+// is the hash of the grown mask: the growth of occurrences files its
+// extensions by it, so any difference would lose or double subgraphs. The
+// bits include the first and last of a word and of the mask, and bits the
+// mask already holds.
+TEST(FlatTableHash, OneMoreBitFromTheWordSum) {
+    using namespace flatMaskTables;
+    std::mt19937_64 random(3);
+    const struct {
+        edgeMask mask;
+        std::vector<size_t> bits;
+    } cases[] = {
+        {edgeMask(), {0, 63, 64, 127, 300, 511}},
+        {maskOf({0, 63, 64, 511}), {0, 1, 62, 63, 64, 65, 510, 511}},
+        {randomMask(random, 12), {5, 77, 200, 448, 511}},
+        {randomMask(random, 40), {0, 128, 255, 256, 383, 384}},
+    };
+    for (const auto& c : cases) {
+        const maskWordArray words = maskWords(c.mask);
+        const uint64_t sum = wordSum(words);
+        EXPECT_EQ(finishHash(sum), hashOf(c.mask));
+        for (size_t bit : c.bits) {
+            edgeMask grown = c.mask;
+            grown.set(bit);
+            EXPECT_EQ(hashWithBit(words, sum, bit), hashOf(grown)) << "bit " << bit;
+        }
+    }
+    // A set told the hash finds what it was told, and the same mask added
+    // without a hash is known.
+    flatMaskSet set;
+    edgeMask m = maskOf({3, 70});
+    EXPECT_TRUE(set.insertHashed(m, hashOf(m)));
+    EXPECT_FALSE(set.insert(m).second);
+    EXPECT_FALSE(set.insertHashed(m, hashWithBit(maskWords(maskOf({70})), wordSum(maskWords(maskOf({70}))), 3)));
+    EXPECT_EQ(set.size(), 1u);
+}
+
 TEST(ForEachSetBit, VisitsBitsInAscendingOrder) {
     std::vector<size_t> seen;
     forEachSetBit(maskOf({511, 0, 64, 63, 130}), [&](size_t bit) { seen.push_back(bit); });
