@@ -12,7 +12,13 @@
 # Every index of every run is checked against FOLDER's ma-index.csv; the
 # script exits 1 when any disagrees. Each figure is the least of REPEAT (3)
 # runs of old and new taken in turn.
-#   [REPEAT=N] [JOBS=N] bench/compare_commits.sh COMMIT [FOLDER] [BUILD_DIR]
+# PAIRS=N times larger molecules instead: N molecules of 27-39 bonds, each
+# two molecules of FOLDER (evenly spread over it) joined by a single bond
+# (join_molecules.py). They have no published indices, so every run is
+# checked against the indices of COMMIT's exact battery.
+# OLD_BUILD=DIR uses DIR, an existing Release build of COMMIT, instead of
+# building it.
+#   [REPEAT=N] [JOBS=N] [PAIRS=N] [OLD_BUILD=DIR] bench/compare_commits.sh COMMIT [FOLDER] [BUILD_DIR]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 tree=$(cd "$here/.." && pwd)
@@ -28,24 +34,49 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "building $commit in $scratch/old"
-git -C "$tree" worktree add --detach "$scratch/old" "$commit" > /dev/null 2>&1 || {
-  echo "cannot check out $commit"
-  exit 2
-}
-launcher=()
-if command -v ccache > /dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S "$scratch/old" -B "$scratch/old-build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${launcher[@]}" \
-  > "$scratch/configure.log" 2>&1 &&
-  cmake --build "$scratch/old-build" -j"${JOBS:-4}" --target veltrix veltrix-suite > "$scratch/build.log" 2>&1 || {
-  echo "the build of $commit failed; see its log:"
-  tail -n 20 "$scratch/build.log"
-  exit 2
-}
-old=$scratch/old-build
+if [ -n "${OLD_BUILD:-}" ]; then
+  old=$(cd "$OLD_BUILD" && pwd)
+  echo "using $old as the build of $commit"
+else
+  echo "building $commit in $scratch/old"
+  git -C "$tree" worktree add --detach "$scratch/old" "$commit" > /dev/null 2>&1 || {
+    echo "cannot check out $commit"
+    exit 2
+  }
+  launcher=()
+  if command -v ccache > /dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+  cmake -S "$scratch/old" -B "$scratch/old-build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${launcher[@]}" \
+    > "$scratch/configure.log" 2>&1 &&
+    cmake --build "$scratch/old-build" -j"${JOBS:-4}" --target veltrix veltrix-suite > "$scratch/build.log" 2>&1 || {
+    echo "the build of $commit failed; see its log:"
+    tail -n 20 "$scratch/build.log"
+    exit 2
+  }
+  old=$scratch/old-build
+fi
 for p in veltrix veltrix-suite; do
   [ -x "$build/$p" ] || { echo "$build/$p is not built"; exit 2; }
 done
+
+if [ -n "${PAIRS:-}" ]; then
+  source_folder=$folder
+  folder=$scratch/pairs
+  mkdir -p "$folder" "$scratch/indices/unitTests/mol"
+  mapfile -t files < <(cd "$source_folder" && ls ./*.mol | sed 's|^\./||' | sort)
+  step=$(( ${#files[@]} / (2 * PAIRS) ))
+  [ "$step" -ge 1 ] || step=1
+  for ((k = 0; k < PAIRS && 2 * k * step + 1 < ${#files[@]}; ++k)); do
+    first=${files[2 * k * step]} second=${files[2 * k * step + 1]}
+    name=${first%.mol}_${second%.mol}
+    python3 "$here/join_molecules.py" "$source_folder" "$folder/$name.mol" "$first" "$second"
+    ln -s "$folder/$name.mol" "$scratch/indices/unitTests/mol/"
+    echo "$name" >> "$scratch/indices/list"
+  done
+  (cd "$scratch/indices" && "$old/veltrix-suite" list -runStrings=0 -algoType=4 -searchDepth=0 -pathway=0 > /dev/null 2>&1)
+  { echo "file_name,assembly_idx"
+    sed -n 's/^\(.*\) has assembly index: \(.*\)$/\1.mol,\2/p' "$scratch/indices/listOut"; } > "$folder/ma-index.csv"
+  echo "$(($(wc -l < "$folder/ma-index.csv") - 1)) joined pairs of $source_folder; indices of $commit's battery"
+fi
 
 status=0
 # figure KEY LINE: the number after "KEY: " in LINE.

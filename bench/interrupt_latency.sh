@@ -36,25 +36,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # The molecules in one molfile, atom 1 of each bonded to atom 1 of the next.
-python3 - "$molecules" "$scratch/$name.mol" $joined <<'EOF'
-import os, sys
-folder, out, files = sys.argv[1], sys.argv[2], sys.argv[3:]
-atoms, bonds, starts = [], [], []
-for f in files:
-    lines = open(os.path.join(folder, f)).read().split("\n")
-    a, b = int(lines[3][0:3]), int(lines[3][3:6])
-    shift = len(atoms)
-    starts.append(shift + 1)
-    atoms += lines[4:4 + a]
-    for line in lines[4 + a:4 + a + b]:
-        bonds.append("%3d%3d%s" % (int(line[0:3]) + shift, int(line[3:6]) + shift, line[6:]))
-for first, second in zip(starts, starts[1:]):
-    bonds.append("%3d%3d  1  0  0  0  0" % (first, second))
-with open(out, "w") as f:
-    f.write("joined\n  reference molecules joined by single bonds\n\n")
-    f.write("%3d%3d  0  0  0  0  0  0  0  0999 V2000\n" % (len(atoms), len(bonds)))
-    f.write("\n".join(atoms + bonds) + "\nM  END\n")
-EOF
+python3 "$here/join_molecules.py" "$molecules" "$scratch/$name.mol" $joined
 echo "molecule: $(sed -n 4p "$scratch/$name.mol" | cut -c4-6 | tr -d ' ') bonds, SIGINT after $seconds s"
 
 # GNU time reports the peak memory (0 without it).

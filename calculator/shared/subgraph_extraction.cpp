@@ -120,9 +120,15 @@ void constructFromEdgeListInto(molGraph& result, molGraph& source, std::vector<e
 }
 
 void ufdsMaskConstruct(const edgeMask& mask, std::vector<edgeMask>& pieces) {
-    // One union-find serves every split, so its storage is reused.
+    // One union-find serves every split, so its storage is reused. A mask
+    // touches few of the molecule's atoms, so only the nodes the last split
+    // touched are reset rather than the whole table; a node is written whole
+    // when the mask first touches its atom.
     static ufdsSplit uf;
-    uf.nodes.assign(targetMolecule.atoms.size(), ufdsSplitNode());
+    static std::vector<int> touched;
+    if (uf.nodes.size() < targetMolecule.atoms.size()) uf.nodes.resize(targetMolecule.atoms.size());
+    for (int a : touched) uf.nodes[a] = ufdsSplitNode();
+    touched.clear();
     uf.pending.clear();
     uf.maxAtom = 0;
     const size_t limit = maskedEdgeCount(univEdgeList.size());
@@ -133,10 +139,14 @@ void ufdsMaskConstruct(const edgeMask& mask, std::vector<edgeMask>& pieces) {
         if (!touchedA && !touchedB) {
             uf.nodes[a] = {a, 0, e};
             uf.nodes[b] = {a, 0, e};
+            touched.push_back(a);
+            touched.push_back(b);
         } else if (!touchedA) {
             uf.nodes[a] = {b, 0, e};
+            touched.push_back(a);
         } else if (!touchedB) {
             uf.nodes[b] = {a, 0, e};
+            touched.push_back(b);
         } else {
             unsigned long ra = uf.find(a), rb = uf.find(b);
             uf.pending.emplace_back(static_cast<int>(rb), e);

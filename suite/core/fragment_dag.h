@@ -103,11 +103,15 @@ template <typename Level, typename Occurrence, typename IdOf, typename Grow>
 levelLoopEnd enumerateLevels(std::vector<Occurrence>& cur, size_t fragmentCount, int id0, std::vector<Level>& levels,
                              std::vector<std::vector<edgeMask>>& coverage, bool timed, IdOf idOf, Grow grow,
                              std::vector<lightPairMatching>* lastPairs = nullptr) {
+    // The list of the level before last is emptied and filled with the next
+    // level's, keeping its storage: a fresh list per level meant allocating
+    // and first touching a block as large as a level.
+    std::vector<Occurrence> next;
     for (unsigned long s = 2;; ++s) {
         std::vector<edgeMask> levelCov(fragmentCount);
         levels.emplace_back();
         auto& level = levels.back();
-        std::vector<Occurrence> next;
+        next.clear();
         // Levels rarely shrink much from one size to the next.
         next.reserve(cur.size());
         bool stop = false;

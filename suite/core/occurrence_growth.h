@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calculator/shared/mask_set.h"
 #include "calculator/shared/mask_words.h"
 #include "suite/core/core_types.h"
 #include "suite/core/globals.h"
@@ -38,12 +39,17 @@ void growByOneBond(const lightMatching& q, std::vector<lightMatching>& out, mask
                    RecordSeen recordSeen) {
     // The edges at the occurrence's atoms, inside its host and not yet in it.
     const edgeMask frontier = edgesTouchingAtoms(q.atoms) & q.allowed & ~q.edges;
+    const size_t limit = maskedEdgeCount(univEdgeList.size());
+    // Every extension differs from q.edges in one word: its hash is q's with
+    // that word's share changed.
+    const maskWordArray words = maskWords(q.edges);
+    const uint64_t sum = flatMaskTables::wordSum(words);
     forEachSetBit(frontier, [&](size_t i) {
-        if (i >= maskedEdgeCount(univEdgeList.size())) return;
+        if (i >= limit) return;
         const int a = univEdgeList[i].first, b = univEdgeList[i].second;
         edgeMask grown = q.edges;
         grown.set(i);
-        if (!seen.insert(grown).second) {
+        if (!seen.insertHashed(grown, flatMaskTables::hashWithBit(words, sum, i))) {
             recordSeen(grown);
             return;
         }

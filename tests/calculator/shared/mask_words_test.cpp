@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -95,6 +97,43 @@ TEST(FlatTableHash, HighBitsOfEveryWordCount) {
     EXPECT_GT(hashes.size(), 1990u);
 }
 
+// The hash of a mask with one more bit, worked out from the mask's word sum,
+// is the hash of the grown mask: the growth of occurrences files its
+// extensions by it, so any difference would lose or double subgraphs. The
+// bits include the first and last of a word and of the mask, and bits the
+// mask already holds.
+TEST(FlatTableHash, OneMoreBitFromTheWordSum) {
+    using namespace flatMaskTables;
+    std::mt19937_64 random(3);
+    const struct {
+        edgeMask mask;
+        std::vector<size_t> bits;
+    } cases[] = {
+        {edgeMask(), {0, 63, 64, 127, 300, 511}},
+        {maskOf({0, 63, 64, 511}), {0, 1, 62, 63, 64, 65, 510, 511}},
+        {randomMask(random, 12), {5, 77, 200, 448, 511}},
+        {randomMask(random, 40), {0, 128, 255, 256, 383, 384}},
+    };
+    for (const auto& c : cases) {
+        const maskWordArray words = maskWords(c.mask);
+        const uint64_t sum = wordSum(words);
+        EXPECT_EQ(finishHash(sum), hashOf(c.mask));
+        for (size_t bit : c.bits) {
+            edgeMask grown = c.mask;
+            grown.set(bit);
+            EXPECT_EQ(hashWithBit(words, sum, bit), hashOf(grown)) << "bit " << bit;
+        }
+    }
+    // A set told the hash finds what it was told, and the same mask added
+    // without a hash is known.
+    flatMaskSet set;
+    edgeMask m = maskOf({3, 70});
+    EXPECT_TRUE(set.insertHashed(m, hashOf(m)));
+    EXPECT_FALSE(set.insert(m).second);
+    EXPECT_FALSE(set.insertHashed(m, hashWithBit(maskWords(maskOf({70})), wordSum(maskWords(maskOf({70}))), 3)));
+    EXPECT_EQ(set.size(), 1u);
+}
+
 TEST(ForEachSetBit, VisitsBitsInAscendingOrder) {
     std::vector<size_t> seen;
     forEachSetBit(maskOf({511, 0, 64, 63, 130}), [&](size_t bit) { seen.push_back(bit); });
@@ -182,6 +221,115 @@ TEST(FlatMaskMap, AgreesWithAnOrderedMapAcrossGrowth) {
     many.clear();
     EXPECT_TRUE(many.empty());
     EXPECT_EQ(many.count(expected.begin()->first), 0u);
+}
+
+// A value that counts its live copies and checks that it is alive whenever
+// it is read, copied or destroyed: a slot read before it is built, or built
+// or destroyed twice, shows as a wrong count or a failed check.
+struct countedValue {
+    static int alive;
+    static constexpr uint32_t LIVE = 0x600dcafe;
+    std::string text;  // owns heap storage, so a double destroy shows under the sanitizers
+    uint32_t mark = LIVE;
+
+    countedValue() : text("zero") { ++alive; }
+    explicit countedValue(int n) : text(std::to_string(n)) { ++alive; }
+    countedValue(const countedValue& o) : text(o.checked()) { ++alive; }
+    countedValue(countedValue&& o) noexcept : text(std::move(o.text)) {
+        EXPECT_EQ(o.mark, LIVE);
+        ++alive;
+    }
+    countedValue& operator=(const countedValue& o) {
+        text = o.checked();
+        return *this;
+    }
+    ~countedValue() {
+        EXPECT_EQ(mark, LIVE);
+        mark = 0;
+        --alive;
+    }
+    const std::string& checked() const {
+        EXPECT_EQ(mark, LIVE);
+        return text;
+    }
+};
+int countedValue::alive = 0;
+
+// Tables that keep their storage across clears, pass it on when they are
+// destroyed and build a slot only when it is tagged: after every step the
+// entries are exactly those added since the last clear (none left over from
+// storage an earlier table used), each value as it was stored, and no value
+// outlives its table. The steps grow a table far, clear or destroy it, and
+// use the storage again for a few entries or for many.
+TEST(FlatTables, StorageKeptAcrossClearsAndTablesHoldsOnlyNewEntries) {
+    const struct {
+        const char* what;
+        std::vector<int> rounds;  // entries of each round; a table is cleared (or replaced) between rounds
+        bool replace;             // a new table for each round instead of a clear
+    } cases[] = {
+        {"cleared, then as large again", {3000, 3000}, false},
+        {"cleared, then a few, then many", {3000, 5, 0, 2000, 1}, false},
+        {"replaced, then as large again", {3000, 3000}, true},
+        {"replaced, then a few, then many", {3000, 5, 0, 2000, 1}, true},
+        {"small tables one after another", {1, 2, 3, 40, 41}, true},
+    };
+    std::mt19937_64 random(5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(countedValue::alive, 0);
+        {
+            auto map = std::make_unique<flatMaskMap<countedValue>>();
+            auto set = std::make_unique<flatMaskSet>();
+            std::vector<edgeMask> before;
+            for (int entries : c.rounds) {
+                if (c.replace) {
+                    map = std::make_unique<flatMaskMap<countedValue>>();
+                    set = std::make_unique<flatMaskSet>();
+                } else {
+                    map->clear();
+                    set->clear();
+                }
+                EXPECT_EQ(countedValue::alive, 0);
+                std::map<edgeMask, int, bool (*)(const edgeMask&, const edgeMask&)> expected(maskLess);
+                for (int n = 0; n < entries; ++n) {
+                    const edgeMask m = randomMask(random, 1 + n % 5);
+                    if (expected.emplace(m, n).second) {
+                        EXPECT_TRUE(map->emplace(m, countedValue(n)).second);
+                        EXPECT_TRUE(set->insert(m).second);
+                    }
+                }
+                EXPECT_EQ(map->size(), expected.size());
+                EXPECT_EQ(set->size(), expected.size());
+                EXPECT_EQ(countedValue::alive, static_cast<int>(expected.size()));
+                for (const edgeMask& m : before) {
+                    if (expected.count(m)) continue;
+                    EXPECT_EQ(map->count(m), 0u);
+                    EXPECT_EQ(set->count(m), 0u);
+                }
+                size_t walked = 0;
+                for (const auto& entry : *map) {
+                    ++walked;
+                    EXPECT_EQ(entry.second.checked(), std::to_string(expected.at(entry.first)));
+                }
+                EXPECT_EQ(walked, expected.size());
+                // Copies, and a copy assigned over a table of another size
+                // and over one of its own size, hold the same entries.
+                flatMaskMap<countedValue> copy = *map, other;
+                other.emplace(edgeMask(), countedValue(-1));
+                other = copy;
+                copy = *map;
+                for (const flatMaskMap<countedValue>* t : {&copy, &other}) {
+                    EXPECT_EQ(t->size(), expected.size());
+                    for (const auto& [mask, n] : expected) EXPECT_EQ(t->at(mask).checked(), std::to_string(n));
+                }
+                const flatMaskMap<countedValue> moved = std::move(copy);
+                EXPECT_EQ(moved.size(), expected.size());
+                before.clear();
+                for (const auto& entry : expected) before.push_back(entry.first);
+            }
+        }
+        EXPECT_EQ(countedValue::alive, 0);
+    }
 }
 
 TEST(EdgesTouching, AtomsAndEdgesOfAPath) {
