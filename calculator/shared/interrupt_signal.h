@@ -17,6 +17,8 @@
 
 #include <csignal>
 
+#include "calculator/shared/poll_gaps.h"
+
 // The signal number recorded by signalHandler; 0 while none came.
 extern volatile sig_atomic_t interruptSignal;
 
@@ -42,6 +44,15 @@ void writeInterruptedPathway();
 // it before the signal.
 [[noreturn]] void endInterruptedProcess(int status);
 
+#ifdef VELTRIX_POLL_GAPS
+// The diagnostic build's poll also measures the stretch since the previous
+// one; the compiler fills in the place of each call.
+inline void pollInterrupt(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    notePoll(file, line);
+    if (interruptSignal) actOnInterrupt();
+}
+#else
 inline void pollInterrupt() {
     if (interruptSignal) actOnInterrupt();
 }
+#endif
