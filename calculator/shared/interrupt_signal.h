@@ -15,7 +15,10 @@
 // (writeInterruptedPathway, in its interrupt.cpp).
 #pragma once
 
+#include <algorithm>
 #include <csignal>
+#include <cstddef>
+#include <vector>
 
 #include "calculator/shared/poll_gaps.h"
 
@@ -56,3 +59,25 @@ inline void pollInterrupt() {
     if (interruptSignal) actOnInterrupt();
 }
 #endif
+
+// Elements a growing vector copies between two polls.
+constexpr size_t GROWTH_ELEMENTS_PER_POLL = 4096;
+
+// Makes room in `list` for one more element, as push_back would (doubling
+// the storage), but copies the elements into the bigger storage a slice at a
+// time with a poll between slices: a list of millions of occurrences or
+// pairs takes seconds to move, and a vector's own growth is one call that no
+// poll can split. Only for lists that the pathway writer does not read: at a
+// poll, `list` is whole but its copy is not.
+template <typename T>
+void makeRoomAnsweringInterrupt(std::vector<T>& list) {
+    if (list.size() < list.capacity() || list.size() < GROWTH_ELEMENTS_PER_POLL) return;
+    std::vector<T> bigger;
+    bigger.reserve(2 * list.capacity());
+    for (size_t from = 0; from < list.size(); from += GROWTH_ELEMENTS_PER_POLL) {
+        pollInterrupt();
+        const size_t to = std::min(list.size(), from + GROWTH_ELEMENTS_PER_POLL);
+        bigger.insert(bigger.end(), list.begin() + from, list.begin() + to);
+    }
+    list.swap(bigger);
+}

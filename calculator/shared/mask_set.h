@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "calculator/shared/interrupt_signal.h"
 #include "calculator/shared/mask_words.h"
 
 namespace flatMaskTables {
@@ -72,6 +73,9 @@ const edgeMask& keyOf(const std::pair<edgeMask, Value>& slot) {
     return slot.first;
 }
 
+// Slots a growing table copies between two interrupt polls.
+constexpr size_t GROW_ENTRIES_PER_POLL = 4096;
+
 // What both tables keep (the slots, their tags and the count) and the steps
 // they share. A table grows, doubling, before it would be more than
 // FullQuarters quarters full, so a free slot always ends a probe.
@@ -110,20 +114,28 @@ struct slotTable {
         tags.clear();
         count = 0;
     }
+    // The entries are copied into the grown storage while the table in
+    // place stays whole, and the interrupt is answered between them: a
+    // table of many millions of masks takes seconds to grow, and the
+    // pathway writer of an interrupted run may walk it.
     void grow() {
-        std::vector<Slot> oldSlots;
-        std::vector<uint8_t> oldTags;
-        oldSlots.swap(slots);
-        oldTags.swap(tags);
-        const size_t capacity = oldSlots.empty() ? 64 : 2 * oldSlots.size();
-        slots.assign(capacity, Slot());
-        tags.assign(capacity, 0);
-        for (size_t i = 0; i < oldSlots.size(); ++i) {
-            if (!oldTags[i]) continue;
-            const size_t j = slotOf(keyOf(oldSlots[i]), hashOf(keyOf(oldSlots[i])));
-            tags[j] = oldTags[i];
-            slots[j] = std::move(oldSlots[i]);
+        std::vector<Slot> grownSlots;
+        std::vector<uint8_t> grownTags;
+        const size_t capacity = slots.empty() ? 64 : 2 * slots.size();
+        grownSlots.assign(capacity, Slot());
+        grownTags.assign(capacity, 0);
+        // Every key is new to the grown table: the first free slot is its.
+        const size_t last = capacity - 1;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (i % GROW_ENTRIES_PER_POLL == 0) pollInterrupt();
+            if (!tags[i]) continue;
+            size_t j = hashOf(keyOf(slots[i])) & last;
+            while (grownTags[j]) j = (j + 1) & last;
+            grownTags[j] = tags[i];
+            grownSlots[j] = slots[i];
         }
+        slots.swap(grownSlots);
+        tags.swap(grownTags);
     }
 };
 
