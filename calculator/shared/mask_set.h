@@ -7,6 +7,7 @@
 // output either.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -73,8 +74,9 @@ const edgeMask& keyOf(const std::pair<edgeMask, Value>& slot) {
     return slot.first;
 }
 
-// Slots a growing table copies between two interrupt polls.
+// Slots a growing table copies, and fills, between two interrupt polls.
 constexpr size_t GROW_ENTRIES_PER_POLL = 4096;
+constexpr size_t GROW_SLOTS_PER_FILL_POLL = 65536;
 
 // What both tables keep (the slots, their tags and the count) and the steps
 // they share. A table grows, doubling, before it would be more than
@@ -122,7 +124,13 @@ struct slotTable {
         std::vector<Slot> grownSlots;
         std::vector<uint8_t> grownTags;
         const size_t capacity = slots.empty() ? 64 : 2 * slots.size();
-        grownSlots.assign(capacity, Slot());
+        // Filled a slice at a time too: the first touch of gigabytes of
+        // new storage is itself seconds long.
+        grownSlots.reserve(capacity);
+        while (grownSlots.size() < capacity) {
+            pollInterrupt();
+            grownSlots.resize(std::min(capacity, grownSlots.size() + GROW_SLOTS_PER_FILL_POLL));
+        }
         grownTags.assign(capacity, 0);
         // Every key is new to the grown table: the first free slot is its.
         const size_t last = capacity - 1;

@@ -1,25 +1,22 @@
 // A diagnostic of the interrupt's answer time, built only with the CMake
-// option VELTRIX_POLL_GAPS: how long the program ran between two interrupt
-// polls at most, and where. A signal that comes at the start of the longest
-// gap waits that long for its answer, so this is the worst answer time of a
-// run, measured over the whole run instead of at a few moments.
+// option VELTRIX_POLL_GAPS: the longest stretches the program ran between
+// two interrupt polls, and where. A signal that comes at the start of such a
+// stretch waits that long for its answer, so the report gives the worst
+// answer time of a whole run instead of a few sampled moments.
 //
 // Processor time is counted by a profiling timer (ITIMER_PROF) that ticks
-// every POLL_GAP_TICK_USEC of it; a poll only reads the tick count, so the
-// build keeps the normal one's pace. Each poll passes its own place in the
-// source (file and line of the call, filled in by the compiler), and the
-// timer takes a backtrace while the open gap is longer than any before, so
-// the report names the polls at both ends of the longest gap and the code
-// that ran inside it. The report goes to standard error at the end of the
-// run, also an interrupted one:
-//   poll gap: longest 1.23 s (123 ticks of 10 ms) after suite/x.cpp:12 until suite/y.cpp:34
-//   poll gap: inside it:
-//   PROGRAM(+0x1f275) [0x55fcddf1f275]       (addr2line -f -C -e PROGRAM 0x1f275)
+// every 10 ms of it; a poll only compares the tick count with the one of the
+// poll before, so the build keeps the normal one's pace. Each poll passes
+// its own place in the source (file and line of the call, filled in by the
+// compiler), and the timer takes a backtrace while a gap is long. The
+// report goes to standard error at the end of the run, also an interrupted
+// one: the longest gap of each pair of polls of 0.1 s or more, longest
+// first, each with the frames of its last tick, then what ran after the
+// last poll (at an interrupt: the answer itself):
+//   poll gap: 1.89 s (189) from 67.76 s, after suite/x.cpp:12 until suite/y.h:34
+//   PROGRAM(+0x1f275)[0x55fcddf1f275]        (addr2line -f -C -e PROGRAM 0x1f275)
 //   ...
-//   poll gap: end 0.02 s after suite/y.cpp:34
-// The gap before the first poll counts from the start of the process and is
-// named "start"; the stretch after the last poll until the report (the end
-// of the run, or at an interrupt the answer) is reported apart ("end").
+//   poll gap: end 0.02 s after suite/y.h:34
 #pragma once
 
 #ifdef VELTRIX_POLL_GAPS
