@@ -1,43 +1,59 @@
 #!/usr/bin/env bash
 # Benchmark: how fast each exact search answers Ctrl-C on a large molecule.
-# Joins reference molecules of gdb17_200 by single bonds into one molfile of
-# about 100 bonds in a scratch folder, starts veltrix and the suite's exact
-# graph searches (algorithms 0, 2 and 3) on it, sends SIGINT once the
-# program has its handler in place and the given number of seconds have
-# passed, and prints for each how long it took to answer (SIGINT to exit),
-# its status (2 is an answered interrupt), its peak memory, whether the
-# interrupt line was printed, whether the result file was left empty and
-# whether the pathway file parses with python3's json module.
+# Starts veltrix and the suite's exact graph searches (algorithms 0, 2 and 3)
+# on a molecule in a scratch folder, sends SIGINT once the program has its
+# handler in place and has used the given processor time, and prints for
+# each how long it took to answer (SIGINT to exit), its status (2 is an
+# answered interrupt), its peak memory, whether the interrupt line was
+# printed, whether the result file was left empty and whether the pathway
+# file parses with python3's json module.
 #   bench/interrupt_latency.sh [SECONDS] [BUILD_DIR] [MOLECULES_DIR]
-# SEARCHES (space-separated labels: veltrix algo0 algo2 algo3) picks a subset;
-# JOINED (molfile names of gdb17_200) picks the molecules joined. The searches
-# run one after the other: after a few minutes each holds many GiB (veltrix
-# and algorithm 2 over 11 GiB after six), so two at once can exhaust a
-# machine of 24 GiB.
+# SECONDS is one moment or a comma-separated list of them (20,60,120), in
+# processor seconds of the program; every search is interrupted at each.
+# MOLECULE picks the molecule:
+#   joined     (default) reference molecules of gdb17_200 joined by single
+#              bonds into one of 99 bonds; JOINED (molfile names) picks them;
+#   lipid133   a phosphatidylcholine with its hydrogens, 133 bonds, and
+#   lipid100   a shorter one, 100 bonds (tests/data/lipids/make_lipid.py;
+#              no reference molecules needed);
+#   FILE.mol   any molfile.
+# SEARCHES (space-separated labels: veltrix algo0 algo2 algo3) picks a subset.
+# The runs go one after the other: after a few minutes each holds many GiB
+# (veltrix and algorithm 2 over 11 GiB after six), so two at once can exhaust
+# a machine of 24 GiB.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-seconds=${1:-20}
+moments=${1:-20}
 build=$(cd "${2:-$here/../build}" && pwd)
 molecules=${3:-$here/../../shared/data/molecules}/gdb17_200
 searches=${SEARCHES:-veltrix algo0 algo2 algo3}
+molecule=${MOLECULE:-joined}
 # Five copies of one molecule of 19 bonds and four joining bonds: 99 bonds
 # whose many equal subgraphs make large classes and tables (five different
 # molecules make a much easier search).
 joined=${JOINED:-153.mol 153.mol 153.mol 153.mol 153.mol}
-name=joined
+name=molecule
 
-for f in $joined; do
-  if [ ! -f "$molecules/$f" ]; then
-    echo "reference molecules not found under $molecules"
-    exit 1
-  fi
-done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# The molecules in one molfile, atom 1 of each bonded to atom 1 of the next.
-python3 "$here/join_molecules.py" "$molecules" "$scratch/$name.mol" $joined
-echo "molecule: $(sed -n 4p "$scratch/$name.mol" | cut -c4-6 | tr -d ' ') bonds, SIGINT after $seconds s"
+case $molecule in
+  lipid133) python3 "$here/../tests/data/lipids/make_lipid.py" "$scratch/$name.mol" --chains 14 15 > /dev/null ;;
+  lipid100) python3 "$here/../tests/data/lipids/make_lipid.py" "$scratch/$name.mol" --chains 9 9 > /dev/null ;;
+  *.mol) cp "$molecule" "$scratch/$name.mol" ;;
+  joined)
+    for f in $joined; do
+      if [ ! -f "$molecules/$f" ]; then
+        echo "reference molecules not found under $molecules"
+        exit 1
+      fi
+    done
+    # The molecules in one molfile, atom 1 of each bonded to atom 1 of the next.
+    python3 "$here/join_molecules.py" "$molecules" "$scratch/$name.mol" $joined
+    ;;
+  *) echo "unknown molecule $molecule"; exit 1 ;;
+esac
+echo "molecule $molecule: $(sed -n 4p "$scratch/$name.mol" | cut -c4-6 | tr -d ' ') bonds, SIGINT after $moments s of processor time"
 
 # GNU time reports the peak memory (0 without it).
 peak=()
@@ -50,10 +66,20 @@ handler_in_place() {
   [ -n "$mask" ] && (( 0x$mask & 2 ))
 }
 
-# interrupt LABEL PROGRAM OPTION...
+# Processor seconds process $1 has used (user and system); fails once it is
+# gone.
+processor_seconds() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  # The fields after the command name, which ends at the last ')'.
+  set -- ${stat##*)}
+  awk -v u="${12}" -v s="${13}" -v hz="$(getconf CLK_TCK)" 'BEGIN {print (u + s) / hz}'
+}
+
+# interrupt LABEL SECONDS PROGRAM OPTION...
 interrupt() {
-  local label=$1 program=$2
-  shift 2
+  local label=$1 seconds=$2 program=$3
+  shift 3
   if [ ! -x "$program" ]; then
     printf '%-42s not built\n' "$label"
     return
@@ -69,7 +95,11 @@ interrupt() {
     sleep 0.01
   done
   while [ -n "$pid" ] && ! handler_in_place "$pid" && kill -0 "$pid" 2>/dev/null; do sleep 0.01; done
-  sleep "$seconds"
+  local used
+  while [ -n "$pid" ] && used=$(processor_seconds "$pid"); do
+    awk -v used="$used" -v want="$seconds" 'BEGIN {exit !(used >= want)}' && break
+    sleep 0.05
+  done
   local sent
   sent=$(date +%s.%N)
   [ -n "$pid" ] && kill -INT "$pid" 2>/dev/null
@@ -83,17 +113,19 @@ interrupt() {
     pathway=$(python3 -c 'import json, sys; json.load(open(sys.argv[1])); print("json")' \
       "$scratch/$name"Pathway 2>/dev/null || echo "not-json")
   fi
-  printf '%-42s answered in %6.2f s  status %d  peak %5d MiB  line %s  result %s  pathway %s\n' \
-    "$label" "$(awk -v a="$sent" -v b="$ended" 'BEGIN {print b - a}')" "$status" $(( $(tail -n 1 "$scratch/peak" 2>/dev/null || echo 0) / 1024 )) \
+  printf '%-42s at %4s s  answered in %6.2f s  status %d  peak %5d MiB  line %s  result %s  pathway %s\n' \
+    "$label" "$seconds" "$(awk -v a="$sent" -v b="$ended" 'BEGIN {print b - a}')" "$status" $(( $(tail -n 1 "$scratch/peak" 2>/dev/null || echo 0) / 1024 )) \
     "$line" "$result" "$pathway"
 }
 
 for search in $searches; do
-  case $search in
-    veltrix) interrupt "veltrix" "$build/veltrix" ;;
-    algo0) interrupt "veltrix-suite -runStrings=0 -algoType=0" "$build/veltrix-suite" -runStrings=0 -algoType=0 ;;
-    algo2) interrupt "veltrix-suite -runStrings=0 -algoType=2" "$build/veltrix-suite" -runStrings=0 -algoType=2 ;;
-    algo3) interrupt "veltrix-suite -runStrings=0 -algoType=3" "$build/veltrix-suite" -runStrings=0 -algoType=3 ;;
-    *) echo "unknown search $search" ;;
-  esac
+  for seconds in ${moments//,/ }; do
+    case $search in
+      veltrix) interrupt "veltrix" "$seconds" "$build/veltrix" ;;
+      algo0) interrupt "veltrix-suite -runStrings=0 -algoType=0" "$seconds" "$build/veltrix-suite" -runStrings=0 -algoType=0 ;;
+      algo2) interrupt "veltrix-suite -runStrings=0 -algoType=2" "$seconds" "$build/veltrix-suite" -runStrings=0 -algoType=2 ;;
+      algo3) interrupt "veltrix-suite -runStrings=0 -algoType=3" "$seconds" "$build/veltrix-suite" -runStrings=0 -algoType=3 ;;
+      *) echo "unknown search $search" ;;
+    esac
+  done
 done

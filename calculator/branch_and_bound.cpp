@@ -16,6 +16,7 @@
 #include "calculator/interrupt.h"
 #include "calculator/pathway_writer.h"
 #include "calculator/state_bounds.h"
+#include "calculator/shared/progress_line.h"
 #include "calculator/shared/run_limits.h"
 
 namespace {
@@ -52,10 +53,7 @@ bool stepPrologue(assemblyState& state, int& minAI) {
         minAI = ai;
         minAIfound = ai;
         minAssemblyPath = state.path;
-        // Flushed, so a log that is followed live shows every improvement.
-        std::cout << "time: " << static_cast<long long>(clock() - startTime) << " min AI found so far: " << minAI
-                  << "\n"
-                  << std::flush;
+        printProgressLine(clock() - startTime, minAI);
     }
     return true;
 }

@@ -23,6 +23,7 @@ void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicat
         m.set(e);
         const int position = static_cast<int>(dagLevels[p].size());
         if (!dagLevels[p].emplace(m, std::make_pair(position, std::vector<edgeMask>())).second) return;
+        makeRoomAnsweringInterrupt(next);
         next.push_back(initialPotentialDuplicate{m, fragment});
         if (!children) children = &dagLevels[p - 1][edges].second;
         children->push_back(m);

@@ -22,7 +22,7 @@ int totalBonds = 0;
 
 molGraph originalMolecule;
 
-std::unordered_map<edgeMask, std::pair<int, int>, maskHash> bitsetHashTable;
+flatMaskMap<std::pair<int, int>> bitsetHashTable;
 std::unordered_map<graphHash, std::pair<int, int>> graphHashMap;
 std::vector<std::vector<dagNode>> DAG;
 std::unordered_set<apWrapper> pathAssemblyMap;

@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "calculator/shared/mask_set.h"
 #include "calculator/shared/mask_words.h"
 #include "calculator/shared/molecule_graph.h"
 #include "calculator/shared/ring_hash.h"
@@ -41,8 +42,11 @@ extern int totalBonds;              // bonds of the molecule as read; 0; set by 
 // originalEdgeList and allEdges: shared_state.h).
 extern molGraph originalMolecule;   // the molecule as read (after hydrogen removal)
 
-// Canonical ids (canonical_ids.cpp); emptied by improvedBnB.
-extern std::unordered_map<edgeMask, std::pair<int, int>, maskHash> bitsetHashTable;  // mask -> (id, ordinal)
+// Canonical ids (canonical_ids.cpp); emptied by improvedBnB. The mask table
+// is a flat one: it grows to tens of millions of masks, and a flat table
+// answers the interrupt while it grows, where a standard map's rehash is one
+// call of seconds.
+extern flatMaskMap<std::pair<int, int>> bitsetHashTable;  // mask -> (id, ordinal)
 extern std::unordered_map<graphHash, std::pair<int, int>> graphHashMap;    // class -> (id, mask count)
 
 // Subgraph DAG of the root enumeration; filled once by convertDag.

@@ -3,6 +3,7 @@
 interrupted run leaves behind.
 
 usage: interrupt_moments.py PROGRAM MOLECULES_DIR [OPTION ...]
+       interrupt_moments.py --molfile FILE --moments S,S,... PROGRAM [OPTION ...]
 
 The molecule is made by joining two reference molecules of
 MOLECULES_DIR/gdb17_200 with one bond (a search of about half a second in the
@@ -28,12 +29,21 @@ and every interrupted run must end within ANSWER_BOUND seconds of the signal
 (a generous bound: the runs answer in milliseconds; it catches a search that
 no longer looks at the signal, not a slow machine).
 
+The second form takes a molecule whose search runs far longer than a test
+may wait (a fixture of the tree, so nothing is skipped) and interrupts it
+after each of the given processor seconds, deep inside the search where the
+tables hold millions of entries. Every moment must interrupt the run and
+pass the checks above that need no uninterrupted run: status, interrupt
+line, empty result, a pathway that saves what the index says, the same
+removed bonds at every moment, and the answer bound.
+
 Each OPTION goes to PROGRAM unchanged. Exits 0 when every moment passes, 1
 otherwise, 77 when the reference molecules are absent (CTest: skipped).
 """
 import json
 import os
 import re
+import shutil
 import resource
 import signal
 import subprocess
@@ -193,14 +203,54 @@ def check_interrupted(folder, console, reference, where, plain):
     bonds = sum(len(graph["Edges"]) for graph in pathway["file_graph"])
     if saved != bonds - 1 - index and not (plain and saved == 0):
         problems.append(where + ": index %d, but the duplicates save %d of %d bonds" % (index, saved, bonds))
-    if index < reference["index"]:
+    if reference["index"] is not None and index < reference["index"]:
         problems.append(where + ": index %d below the exact %d" % (index, reference["index"]))
+    if reference["removed_edges"] is None:
+        # The first interrupted run tells the rest what to list.
+        reference["removed_edges"] = pathway["removed_edges"]
     if bonds == reference["bonds"] and pathway["removed_edges"] != reference["removed_edges"]:
         problems.append(where + ": removed_edges %s, not %s" % (pathway["removed_edges"], reference["removed_edges"]))
     return problems
 
 
+def report(problems, moments, interrupted):
+    for problem in problems:
+        print(problem)
+    print("moments: %d interrupted: %d problems: %d" % (moments, interrupted, len(problems)))
+    return FAILED if problems else PASSED
+
+
+def bond_count(molfile):
+    return int(open(molfile).read().split("\n")[3][3:6])
+
+
+def interrupt_long_search(molfile, moments, program, options):
+    """The second form: SIGINT after each of `moments` processor seconds."""
+    with tempfile.TemporaryDirectory(prefix="veltrix-interrupt-") as folder:
+        shutil.copyfile(molfile, os.path.join(folder, NAME + ".mol"))
+        reference = {"index": None, "removed_edges": None, "bonds": bond_count(molfile)}
+        # The suite's stack branch and bound keeps no pathway records at all.
+        plain = "-pathway=0" in options or "-algoType=2" in options
+        problems, interrupted = [], 0
+        for processor in moments:
+            where = "SIGINT after %.3f s of processor time" % processor
+            status, console, answer = run(program, folder, options, processor=processor)
+            if status != INTERRUPT_STATUS:
+                problems.append(where + ": status %d (%s)" % (status, console[-300:]))
+                continue
+            interrupted += 1
+            problems += check_interrupted(folder, console, reference, where, plain)
+            line = INTERRUPT_LINE.search(console)
+            print("%s: index %s, answered in %.3f s" % (where, line.group(1) if line else "?", answer))
+            if answer > ANSWER_BOUND:
+                problems.append(where + ": answered %.1f s after the signal" % answer)
+        return report(problems, len(moments), interrupted)
+
+
 def main(argv):
+    if len(argv) >= 6 and argv[1] == "--molfile" and argv[3] == "--moments":
+        moments = [float(m) for m in argv[4].split(",")]
+        return interrupt_long_search(argv[2], moments, os.path.abspath(argv[5]), argv[6:])
     if len(argv) < 3:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return FAILED
@@ -249,10 +299,7 @@ def main(argv):
                     problems.append(where + ": finished with another result")
             else:
                 problems.append(where + ": status %d (%s)" % (status, console[-300:]))
-        for problem in problems:
-            print(problem)
-        print("moments: %d interrupted: %d problems: %d" % (len(moments), interrupted, len(problems)))
-        return FAILED if problems else PASSED
+        return report(problems, len(moments), interrupted)
 
 
 if __name__ == "__main__":

@@ -8,7 +8,18 @@
 
 bool refusalsInProcess = false;
 
-void refuse(const std::string& message) {
+namespace {
+
+// The hint of the refusalHint alive, empty while none is.
+std::string activeHint;
+
+}  // namespace
+
+refusalHint::refusalHint(const std::string& hint) { activeHint = hint; }
+refusalHint::~refusalHint() { activeHint.clear(); }
+
+void refuse(const std::string& given) {
+    const std::string message = activeHint.empty() ? given : given + " " + activeHint;
     std::cout.flush();
     std::cerr << programName << ": " << message << std::endl;
     if (refusalsInProcess) throw refusal(message);

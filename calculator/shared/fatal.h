@@ -22,6 +22,15 @@ struct refusal : std::runtime_error {
 extern bool refusalsInProcess;
 
 [[noreturn]] void refuse(const std::string& message);
+// While one lives, every refusal ends with " " and `hint`: a reader that
+// sees more than its own lines in a failure (the graph file reader given a
+// name ending in ".mol") says so after whichever line failed.
+struct refusalHint {
+    explicit refusalHint(const std::string& hint);
+    ~refusalHint();
+    refusalHint(const refusalHint&) = delete;
+    refusalHint& operator=(const refusalHint&) = delete;
+};
 // A refusal of an input file: "FILE: line N: why".
 [[noreturn]] void refuseAtLine(const std::string& sourceName, int lineNo, const std::string& why);
 // A piece of an input file as a refusal shows it: in double quotes, every

@@ -32,9 +32,22 @@ long vertexNumber(const std::string& word, const std::string& sourceName) {
     return value;
 }
 
+// A name ending in ".mol" was most likely meant for a molfile, which is
+// named without it; the graph file of that name then fails on its second
+// line, and the refusal says what to give instead.
+std::string molfileNameHint(const std::string& sourceName) {
+    static const std::string MOLFILE_SUFFIX = ".mol";
+    if (sourceName.size() <= MOLFILE_SUFFIX.size() ||
+        sourceName.compare(sourceName.size() - MOLFILE_SUFFIX.size(), MOLFILE_SUFFIX.size(), MOLFILE_SUFFIX) != 0)
+        return "";
+    return "(a molfile is named without \".mol\": give \"" +
+           sourceName.substr(0, sourceName.size() - MOLFILE_SUFFIX.size()) + "\")";
+}
+
 }  // namespace
 
 void graphio(std::ifstream& file, molGraph& graph, const std::string& sourceName) {
+    const refusalHint hint(molfileNameHint(sourceName));
     std::string name;
     std::istringstream(nextLineOrRefuse(file, sourceName, 1, "its name line")) >> name;
     std::cout << "Name of graph is: " << name << "\n";

@@ -31,6 +31,9 @@ void actOnInterrupt() {
 }
 
 void endInterruptedProcess(int status) {
+#ifdef VELTRIX_POLL_GAPS
+    reportPollGaps();
+#endif
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);

@@ -15,7 +15,12 @@
 // (writeInterruptedPathway, in its interrupt.cpp).
 #pragma once
 
+#include <algorithm>
 #include <csignal>
+#include <cstddef>
+#include <vector>
+
+#include "calculator/shared/poll_gaps.h"
 
 // The signal number recorded by signalHandler; 0 while none came.
 extern volatile sig_atomic_t interruptSignal;
@@ -42,6 +47,37 @@ void writeInterruptedPathway();
 // it before the signal.
 [[noreturn]] void endInterruptedProcess(int status);
 
+#ifdef VELTRIX_POLL_GAPS
+// The diagnostic build's poll also measures the stretch since the previous
+// one; the compiler fills in the place of each call.
+inline void pollInterrupt(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    notePoll(file, line);
+    if (interruptSignal) actOnInterrupt();
+}
+#else
 inline void pollInterrupt() {
     if (interruptSignal) actOnInterrupt();
+}
+#endif
+
+// Elements a growing vector copies between two polls.
+constexpr size_t GROWTH_ELEMENTS_PER_POLL = 4096;
+
+// Makes room in `list` for one more element, as push_back would (doubling
+// the storage), but copies the elements into the bigger storage a slice at a
+// time with a poll between slices: a list of millions of occurrences or
+// pairs takes seconds to move, and a vector's own growth is one call that no
+// poll can split. Only for lists that the pathway writer does not read: at a
+// poll, `list` is whole but its copy is not.
+template <typename T>
+void makeRoomAnsweringInterrupt(std::vector<T>& list) {
+    if (list.size() < list.capacity() || list.size() < GROWTH_ELEMENTS_PER_POLL) return;
+    std::vector<T> bigger;
+    bigger.reserve(2 * list.capacity());
+    for (size_t from = 0; from < list.size(); from += GROWTH_ELEMENTS_PER_POLL) {
+        pollInterrupt();
+        const size_t to = std::min(list.size(), from + GROWTH_ELEMENTS_PER_POLL);
+        bigger.insert(bigger.end(), list.begin() + from, list.begin() + to);
+    }
+    list.swap(bigger);
 }

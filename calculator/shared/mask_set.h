@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "calculator/shared/interrupt_signal.h"
 #include "calculator/shared/mask_words.h"
 
 namespace flatMaskTables {
@@ -93,6 +94,11 @@ template <typename Value>
 const edgeMask& keyOf(const std::pair<edgeMask, Value>& slot) {
     return slot.first;
 }
+
+// Entries a growing table copies, and tags it clears, between two
+// interrupt polls.
+constexpr size_t GROW_ENTRIES_PER_POLL = 4096;
+constexpr size_t GROW_TAGS_PER_POLL = 1 << 20;
 
 // What both tables keep and the steps they share. A table grows, doubling,
 // before it would be more than FullQuarters quarters full, so a free slot
@@ -238,24 +244,39 @@ class slotTable {
             allocate(std::max(FIRST_CAPACITY, spare_.wanted));
         }
     }
+    // The entries are copied into storage beside the table, which stays
+    // whole meanwhile, and the interrupt is answered between slices: a table
+    // of many millions of masks takes seconds to grow (the first touch of
+    // gigabytes of new storage alone), and the pathway writer of an
+    // interrupted run may walk it. The new storage's tags are cleared a slice
+    // at a time for the same reason; its slots are written only when tagged.
     void grow() {
         if (capacity_ == 0) {
             start();
             if (4 * (count_ + 1) <= FullQuarters * capacity_) return;
         }
-        Slot* const oldSlots = slots_;
-        uint8_t* const oldTags = tags_;
-        const size_t oldCapacity = capacity_;
-        allocate(2 * oldCapacity);
-        for (size_t i = 0; i < oldCapacity; ++i) {
-            if (!oldTags[i]) continue;
-            Slot& from = oldSlots[i];
-            const size_t j = slotOf(keyOf(from), hashOf(keyOf(from)));
-            new (&slots_[j]) Slot(std::move(from));
-            from.~Slot();
-            tags_[j] = oldTags[i];
+        const size_t capacity = 2 * capacity_;
+        Slot* const grownSlots = static_cast<Slot*>(::operator new(capacity * (sizeof(Slot) + 1)));
+        uint8_t* const grownTags = tagsOf(grownSlots, capacity);
+        for (size_t from = 0; from < capacity; from += GROW_TAGS_PER_POLL) {
+            pollInterrupt();
+            std::memset(grownTags + from, 0, std::min(GROW_TAGS_PER_POLL, capacity - from));
         }
-        freeStorage(oldSlots);
+        // Every key is new to the grown table: the first free slot is its.
+        const size_t last = capacity - 1;
+        for (size_t i = 0; i < capacity_; ++i) {
+            if (i % GROW_ENTRIES_PER_POLL == 0) pollInterrupt();
+            if (!tags_[i]) continue;
+            size_t j = hashOf(keyOf(slots_[i])) & last;
+            while (grownTags[j]) j = (j + 1) & last;
+            new (&grownSlots[j]) Slot(slots_[i]);
+            grownTags[j] = tags_[i];
+        }
+        destroyHeld();
+        freeStorage(slots_);
+        slots_ = grownSlots;
+        tags_ = grownTags;
+        capacity_ = capacity;
     }
     // The same slots and tags as `other`'s, in storage of its capacity
     // (the table's own when it already has that capacity).

@@ -119,7 +119,10 @@ bool pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vect
             const lightMatching& v = set.members[b];
             if (!allowedToPair(v) || !coexist(u, v)) continue;
             flagged[a] = flagged[b] = true;
-            if (pairs) pairs->push_back(pairOf(u, v, set.size));
+            if (pairs) {
+                makeRoomAnsweringInterrupt(*pairs);
+                pairs->push_back(pairOf(u, v, set.size));
+            }
             if (coverage) {
                 if (coverage->size() <= std::max(u.fragment, v.fragment)) coverage->resize(std::max(u.fragment, v.fragment) + 1);
                 (*coverage)[u.fragment] |= u.edges;
@@ -170,6 +173,7 @@ void seedFromDag(lightAssemblyState& state, maskSet& seen, std::vector<topoMatch
             for (const edgeMask& c : node->second.second) {
                 if ((c & ~host).any() || !seen.insert(c).second) continue;
                 auto child = dag[1].find(c);
+                makeRoomAnsweringInterrupt(out);
                 out.push_back(topoMatching{c, child == dag[1].end() ? 0 : child->second.first, static_cast<int32_t>(f)});
             }
         }

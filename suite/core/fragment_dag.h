@@ -64,7 +64,10 @@ void coverPairs(Set& set, std::vector<edgeMask>& coverage, std::vector<lightPair
             if (!coexist(u, v)) continue;
             coverage[u.fragment] |= u.edges;
             coverage[v.fragment] |= v.edges;
-            if (pairs) pairs->push_back(pairOf(u, v, set.size));
+            if (pairs) {
+                makeRoomAnsweringInterrupt(*pairs);
+                pairs->push_back(pairOf(u, v, set.size));
+            }
         }
     }
 }

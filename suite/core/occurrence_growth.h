@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calculator/shared/interrupt_signal.h"
 #include "calculator/shared/mask_set.h"
 #include "calculator/shared/mask_words.h"
 #include "suite/core/core_types.h"
@@ -53,6 +54,7 @@ void growByOneBond(const lightMatching& q, std::vector<lightMatching>& out, mask
             recordSeen(grown);
             return;
         }
+        makeRoomAnsweringInterrupt(out);
         out.push_back(q);
         lightMatching& next = out.back();
         next.edges = grown;

@@ -31,7 +31,10 @@ void listPairs(const std::vector<Member>& members, unsigned long size, std::vect
     for (size_t i = 0; i + 1 < members.size(); ++i) {
         pollInterrupt();
         for (size_t j = i + 1; j < members.size(); ++j)
-            if (coexist(members[i], members[j])) pairs.push_back(pairOf(members[i], members[j], size));
+            if (coexist(members[i], members[j])) {
+                makeRoomAnsweringInterrupt(pairs);
+                pairs.push_back(pairOf(members[i], members[j], size));
+            }
     }
 }
 
@@ -48,7 +51,10 @@ bool pairAndGrow(topoSet& set, std::vector<topoMatching>& out, std::vector<light
         for (size_t j = i + 1; j < members.size(); ++j) {
             if (!coexist(members[i], members[j])) continue;
             marked[i] = marked[j] = true;
-            if (pairs) pairs->push_back(pairOf(members[i], members[j], set.size));
+            if (pairs) {
+                makeRoomAnsweringInterrupt(*pairs);
+                pairs->push_back(pairOf(members[i], members[j], set.size));
+            }
             if (covered) {
                 addToUnion(*covered, members[i]);
                 addToUnion(*covered, members[j]);

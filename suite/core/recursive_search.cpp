@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "calculator/shared/progress_line.h"
 #include "suite/core/canonical_ids.h"
 #include "suite/core/fragment_dag.h"
 #include "suite/core/globals.h"
@@ -99,7 +100,7 @@ void recordImprovement(lightAssemblyState& state, int& best) {
     best = index;
     minAIfound = index;
     minAssemblyPath = state.path;
-    std::cout << "time: " << (std::clock() - startTime) << " min AI found so far: " << best << "\n";
+    printProgressLine(std::clock() - startTime, best);
 }
 
 void dischargeOnPeriod(int count) {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "calculator/shared/progress_line.h"
 #include "suite/core/globals.h"
 #include "suite/core/search_state.h"
 #include "suite/strings/binary_tables.h"
@@ -87,8 +88,7 @@ struct estimateLoop : stackLoopDefaults<stringAssemblyState> {
         minAssemblyPath = s.path;
         if (records) reported = holdBestPathway(s, completes);
         minAIfound = reported;
-        if (!suppressUpdate)
-            std::cout << "time: " << (std::clock() - startTime) << " min AI found so far: " << estimate << "\n";
+        if (!suppressUpdate) printProgressLine(std::clock() - startTime, estimate);
         if (records) {
             bestState = s;
             haveBest = true;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "calculator/shared/progress_line.h"
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
 #include "suite/core/recursive_search.h"
@@ -65,7 +66,7 @@ void searchLevel(stringAssemblyState& state, int& best, bool rolling) {
         best = index;
         minAIfound = index;
         minAssemblyPath = state.path;
-        if (!suppressUpdate) std::cout << "time: " << (std::clock() - startTime) << " min AI found so far: " << best << "\n";
+        if (!suppressUpdate) printProgressLine(std::clock() - startTime, best);
     }
     std::vector<std::map<int, stringSet>> byLength;
     std::vector<fixedIntervalMap> covered;

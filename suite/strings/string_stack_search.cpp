@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "calculator/shared/occurrence_pairs.h"
+#include "calculator/shared/progress_line.h"
 #include "suite/core/search_state.h"
 #include "suite/strings/recursive_string_search.h"
 #include "suite/strings/string_pathway_writer.h"
@@ -65,8 +66,7 @@ void recordStringImprovement(stringAssemblyState& state, int& best, bool printLi
     best = index;
     minAIfound = index;
     minAssemblyPath = state.path;
-    if (printLine && !suppressUpdate)
-        std::cout << "time: " << (std::clock() - startTime) << " min AI found so far: " << index << "\n";
+    if (printLine && !suppressUpdate) printProgressLine(std::clock() - startTime, index);
 }
 
 int plainMemoStringLoop(std::stack<stringAssemblyState>& stack, plainMemoRules rules, const stringExpansion& expansion) {

@@ -2,6 +2,7 @@
 // refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "calculator/shared/fatal.h"
@@ -70,5 +71,54 @@ TEST_P(MalformedGraphFile, IsRefusedWithTheLineByTheReaderAndBothPrograms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, MalformedGraphFile, testing::ValuesIn(malformedGraphFiles()), caseName());
+
+// A name given with ".mol": the programs look for NAME.mol.mol, find none
+// and read the file itself as a graph file. Whatever line that fails at,
+// the refusal adds that a molfile is named without ".mol", and what to give
+// instead; what is read and the status stay those of any refusal.
+struct givenWithSuffix {
+    const char* name;
+    const char* fixture;  // under tests/data/calculator/
+    const char* given;    // the file's name in the scratch folder and on the command line
+    const char* refusal;  // all of it after "PROGRAM: "
+};
+
+inline void PrintTo(const givenWithSuffix& c, std::ostream* out) { *out << c.given; }
+
+class GraphFileGivenWithSuffix : public testing::TestWithParam<givenWithSuffix> {};
+
+TEST_P(GraphFileGivenWithSuffix, IsRefusedWithTheNameToGive) {
+    const givenWithSuffix& c = GetParam();
+    for (const builtProgram& program : bothPrograms()) {
+        scratchFolder dir;
+        std::filesystem::create_directories(std::filesystem::path(dir.file(c.given)).parent_path());
+        dir.copyIn(graphFile(c.fixture), c.given);
+        const runResult r = runProgram(program.binary, dir, std::string(c.given) + program.options);
+        EXPECT_EQ(r.status, REFUSAL_STATUS) << program.name;
+        EXPECT_EQ(r.err, std::string(program.name) + ": " + c.refusal + "\n");
+        EXPECT_EQ(readFile(dir.file(std::string(c.given) + "Out")), "") << program.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, GraphFileGivenWithSuffix,
+    testing::Values(
+        // The usual slip: a molfile named with its suffix fails at its
+        // second line, a blank or program line, as the vertex count.
+        givenWithSuffix{"Molfile", "methane_explicit_h.mol", "methane.mol",
+                        "methane.mol: line 2: the vertex count \"\" is not a number"
+                        " (a molfile is named without \".mol\": give \"methane\")"},
+        givenWithSuffix{"MolfileInAFolder", "methane_explicit_h.mol", "data/methane.mol",
+                        "data/methane.mol: line 2: the vertex count \"\" is not a number"
+                        " (a molfile is named without \".mol\": give \"data/methane\")"},
+        // Any refusal of the graph-file reader, not only the count's.
+        givenWithSuffix{"TruncatedGraphFile", "truncated_graph", "g.mol",
+                        "g.mol: line 4: the file ends before its vertex colours"
+                        " (a molfile is named without \".mol\": give \"g\")"},
+        // The programs add ".mol" as written: "METHANE.MOL" names no
+        // molfile "METHANE.mol", so it gets no hint.
+        givenWithSuffix{"OtherSuffix", "methane_explicit_h.mol", "METHANE.MOL",
+                        "METHANE.MOL: line 2: the vertex count \"\" is not a number"}),
+    caseName());
 
 }  // namespace
