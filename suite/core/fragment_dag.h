@@ -11,6 +11,7 @@
 
 #include "calculator/shared/molecule_graph.h"
 #include "calculator/shared/occurrence_pairs.h"
+#include "calculator/shared/spare_list.h"
 #include "suite/core/core_types.h"
 #include "suite/core/interrupt.h"
 #include "suite/core/search_limits.h"
@@ -109,7 +110,8 @@ levelLoopEnd enumerateLevels(std::vector<Occurrence>& cur, size_t fragmentCount,
     // The list of the level before last is emptied and filled with the next
     // level's, keeping its storage: a fresh list per level meant allocating
     // and first touching a block as large as a level.
-    std::vector<Occurrence> next;
+    spareList<Occurrence> nextList;
+    std::vector<Occurrence>& next = nextList.list();
     for (unsigned long s = 2;; ++s) {
         std::vector<edgeMask> levelCov(fragmentCount);
         levels.emplace_back();

@@ -30,7 +30,8 @@ void dagRecAssemblyBFAPrint(lightAssemblyState& state, int& best) { completeExac
 int dagRecEnum3(lightAssemblyState& state, std::vector<std::map<int, lightSet>>& levels, bool print,
                 std::vector<std::vector<edgeMask>>& coverage) {
     maskSet seen;
-    std::vector<lightMatching> cur;
+    spareList<lightMatching> curList;
+    std::vector<lightMatching>& cur = curList.list();
     forEachSeed(state, [&](lightMatching& seed) { seed.generate(cur, 0, seen); });
     const levelLoopEnd end = enumerateLevels(
         cur, state.fragments.size(), storedIdOfFragmentZero(state, print, true), levels, coverage, true,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calculator/shared/occurrence_pairs.h"
+#include "calculator/shared/spare_list.h"
 #include "suite/core/core_types.h"
 #include "suite/core/fragment_dag.h"
 #include "suite/core/interrupt.h"
@@ -29,7 +30,9 @@ bool enumerateFirstLevels(lightAssemblyState& state, int id0, std::vector<lightP
                           IdOf idOf, OverLimit overLimit, AddLevel addLevel, PairAndGrowSet pairAndGrowSet,
                           bool& grew) {
     maskSet seen;
-    std::vector<lightMatching> cur;
+    spareList<lightMatching> curList, nextList;
+    std::vector<lightMatching>& cur = curList.list();
+    std::vector<lightMatching>& next = nextList.list();
     forEachSeed(state, [&](lightMatching& seed) { plant(seed, cur, seen); });
     const size_t fragmentCount = state.fragments.size();
     for (unsigned long size = 2;; ++size) {
@@ -56,7 +59,9 @@ bool enumerateFirstLevels(lightAssemblyState& state, int id0, std::vector<lightP
             return true;
         }
         addLevel();
-        std::vector<lightMatching> next;
+        // The list of the level before last takes the next level, keeping
+        // its storage.
+        next.clear();
         // Levels rarely shrink much from one size to the next.
         next.reserve(cur.size());
         bool anyValid = false;

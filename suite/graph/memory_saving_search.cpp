@@ -40,7 +40,8 @@ bool memSavingAssemblyPrint(lightAssemblyState& state, int& best) { return memSa
 
 bool memSavingEnum(lightAssemblyState& state, std::vector<std::unordered_map<int, lightSet>>& levels, bool print) {
     maskSet seen;
-    std::vector<lightMatching> cur;
+    spareList<lightMatching> curList;
+    std::vector<lightMatching>& cur = curList.list();
     forEachSeed(state, [&](lightMatching& seed) { seed.generate(cur, 0, seen); });
 
     // The coverage of the 2-bond level and of the last level's pairs.
