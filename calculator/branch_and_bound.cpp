@@ -97,6 +97,9 @@ void makeChild(assemblyState& state, validMatchings& pair, assemblyState& child)
 void initialRecursiveAssembly(assemblyState& state, int& minAI, std::ofstream& out) {
     if (!stepPrologue(state, minAI)) return;
     std::vector<std::map<int, initialDuplicateSet>> levels;
+    // The root's classes hold every occurrence of the molecule; they are
+    // given back between polls.
+    const releasedAtScopeEnd<std::vector<std::map<int, initialDuplicateSet>>> release{levels};
     bool limitReached = false;
     initialRecursiveEnumeration(state, levels, limitReached);
     if (limitReached) {

@@ -33,6 +33,8 @@ void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicat
 void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, initialDuplicateSet>>& levels,
                                  bool& limitReached) {
     std::vector<dagLevelMap> dagLevels(2);
+    // Its tens of millions of nodes are given back between polls.
+    const releasedAtScopeEnd<std::vector<dagLevelMap>> release{dagLevels};
     std::vector<initialPotentialDuplicate> current;
     const size_t fragmentCount = state.fragments.size();
 

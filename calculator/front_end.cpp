@@ -10,6 +10,7 @@
 #include "calculator/globals.h"
 #include "calculator/shared/fatal.h"
 #include "calculator/shared/graph_file_reader.h"
+#include "calculator/shared/memory_reserve.h"
 #include "calculator/interrupt.h"
 #include "calculator/molfile_reader.h"
 #include "calculator/option_setters.h"
@@ -77,6 +78,7 @@ void assemblyCalculator(std::string name) {
 
 int veltrixMain(int argc, char** argv) {
     std::signal(SIGINT, signalHandler);
+    installMemoryReserve();
     if (argc < 2) {
         std::cout << "no file selected\n";
         return 0;
@@ -88,9 +90,10 @@ int veltrixMain(int argc, char** argv) {
         help();
     else
         assemblyCalculator(input);
-    // A signal that came after the last step is still answered; then the
-    // memo records, kept for the interrupt handler until here, are freed.
+    // A signal that came after the last step is still answered. Every file
+    // is written and closed by now; the memo records, kept for the interrupt
+    // handler until here, and the tables are left to the process's end,
+    // which gives them back at once rather than entry by entry.
     pollInterrupt();
-    freeRecords();
-    return finishedRunStatus();
+    endProcess(finishedRunStatus());
 }

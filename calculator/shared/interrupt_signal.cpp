@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "calculator/shared/memory_reserve.h"
 #include "calculator/shared/shared_state.h"
 
 volatile sig_atomic_t interruptSignal = 0;
@@ -21,16 +22,26 @@ namespace {
 // again first thing.
 __attribute__((constructor(101))) void installHandlerBeforeMain() { std::signal(SIGINT, signalHandler); }
 
+// Set once the answer is being written.
+bool answering = false;
+
 }  // namespace
 
+bool answerInProgress() { return answering; }
+
 void actOnInterrupt() {
+    answering = true;
     const int signal = interruptSignal;
-    std::cout << "Interrupt signal received. Lowest AI found: " << minAIfound << "\n";
+    const bool memory = memoryRanOut();
+    if (memory)
+        reportOutOfMemory();
+    else
+        std::cout << "Interrupt signal received. Lowest AI found: " << minAIfound << "\n";
     writeInterruptedPathway();
-    endInterruptedProcess(signal);
+    endProcess(memory ? OUT_OF_MEMORY_STATUS : signal);
 }
 
-void endInterruptedProcess(int status) {
+void endProcess(int status) {
 #ifdef VELTRIX_POLL_GAPS
     reportPollGaps();
 #endif

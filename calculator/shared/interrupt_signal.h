@@ -22,8 +22,11 @@
 
 #include "calculator/shared/poll_gaps.h"
 
-// The signal number recorded by signalHandler; 0 while none came.
+// The signal number recorded by signalHandler; 0 while none came, and
+// OUT_OF_MEMORY_MARK once an allocation failed (calculator/shared/
+// memory_reserve.h): a poll answers both.
 extern volatile sig_atomic_t interruptSignal;
+constexpr sig_atomic_t OUT_OF_MEMORY_MARK = -1;
 
 // Records the signal and returns. In place for SIGINT before main runs, and
 // installed again by each program's main first thing.
@@ -35,17 +38,23 @@ void writeInterruptedPathway();
 
 // Prints "Interrupt signal received. Lowest AI found: " and minAIfound,
 // writes the pathway with writeInterruptedPathway and ends the process with
-// the recorded signal number as its status (see endInterruptedProcess).
+// the recorded signal number as its status (see endProcess).
+// Once an allocation has failed, the line is the out-of-memory one
+// (reportOutOfMemory) and the status OUT_OF_MEMORY_STATUS instead.
 [[noreturn]] void actOnInterrupt();
+// Whether actOnInterrupt is writing its answer.
+bool answerInProgress();
 
 // Flushes the console and the C streams and ends the process with `status`
 // at once, without running the destructors of the program-wide tables:
 // freeing gigabytes of memo records one by one takes longer than the search
-// took to notice the signal. Open ofstreams are left as they are, as the
-// normal process exit leaves them (it runs no destructor of a local object
-// either): an interrupted run's result file keeps only what was flushed to
-// it before the signal.
-[[noreturn]] void endInterruptedProcess(int status);
+// took to notice the signal, and the process's end gives all of it back in
+// an instant. Both ends of a run come here: the answer of an interrupt and,
+// once every file is written and closed, the normal end. Open ofstreams are
+// left as they are, as the normal process exit leaves them (it runs no
+// destructor of a local object either): an interrupted run's result file
+// keeps only what was flushed to it before the signal.
+[[noreturn]] void endProcess(int status);
 
 #ifdef VELTRIX_POLL_GAPS
 // The diagnostic build's poll also measures the stretch since the previous
@@ -81,3 +90,33 @@ void makeRoomAnsweringInterrupt(std::vector<T>& list) {
     }
     list.swap(bigger);
 }
+
+// Empties `table`, a map or set of up to many millions of nodes, a slice of
+// nodes at a time with a poll between slices: a table's destructor gives its
+// nodes back one by one in one call that no poll can split (seconds for the
+// root enumeration's tables of a large molecule). Only for tables that the
+// pathway writer does not read: at a poll, `table` is part emptied.
+template <typename Table>
+void releaseAnsweringInterrupt(Table& table) {
+    while (!table.empty()) {
+        pollInterrupt();
+        auto node = table.begin();
+        for (size_t n = 0; n < GROWTH_ELEMENTS_PER_POLL && node != table.end(); ++n) node = table.erase(node);
+    }
+    Table().swap(table);
+}
+
+// The same for a list of such tables, which it leaves empty.
+template <typename Table>
+void releaseAnsweringInterrupt(std::vector<Table>& tables) {
+    for (Table& table : tables) releaseAnsweringInterrupt(table);
+    std::vector<Table>().swap(tables);
+}
+
+// Releases `tables` with releaseAnsweringInterrupt at every way out of the
+// scope it lives in.
+template <typename Tables>
+struct releasedAtScopeEnd {
+    Tables& tables;
+    ~releasedAtScopeEnd() { releaseAnsweringInterrupt(tables); }
+};

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "calculator/shared/fatal.h"
+#include "calculator/shared/memory_reserve.h"
 #include "calculator/shared/option_table.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/interrupt.h"
 
 int main(int argc, char** argv) {
     std::signal(SIGINT, signalHandler);
+    installMemoryReserve();
     if (argc < 2) {
         std::cout << "no file selected\n";
         return 0;
@@ -25,6 +27,9 @@ int main(int argc, char** argv) {
         dispatchEntry(name);
     // A signal that came outside any search is still answered.
     pollInterrupt();
-    // A pathway file that could not be written fails the run.
-    return finishedRunStatus();
+    // A pathway file that could not be written fails the run. Every file is
+    // written and closed by now; the search's tables are left to the
+    // process's end, which gives them back at once rather than entry by
+    // entry.
+    endProcess(finishedRunStatus());
 }

@@ -19,19 +19,19 @@ namespace {
 
 // The console line goes to standard output; the dying child sends it to
 // standard error, where the death test can read it.
-TEST(EndInterruptedProcess, FlushesTheConsoleAndEndsWithTheStatus) {
+TEST(EndProcess, FlushesTheConsoleAndEndsWithTheStatus) {
     for (int status : {2, 15}) {
         EXPECT_EXIT(
             {
                 dup2(2, 1);
                 std::cout << "Interrupt signal received. Lowest AI found: 7\n";
-                endInterruptedProcess(status);
+                endProcess(status);
             },
             ::testing::ExitedWithCode(status), "Interrupt signal received\\. Lowest AI found: 7\n");
     }
 }
 
-TEST(EndInterruptedProcess, LeavesAnOpenResultStreamAsFlushedAndFlushesCStreams) {
+TEST(EndProcess, LeavesAnOpenResultStreamAsFlushedAndFlushesCStreams) {
     scratchFolder dir;
     const std::string result = dir.file("resultOut"), flushed = dir.file("flushedOut"), c = dir.file("cOut");
     EXPECT_EXIT(
@@ -43,7 +43,7 @@ TEST(EndInterruptedProcess, LeavesAnOpenResultStreamAsFlushedAndFlushesCStreams)
             earlier << "second has assembly index: ";
             std::FILE* file = std::fopen(c.c_str(), "w");
             if (file) std::fputs("buffered\n", file);
-            endInterruptedProcess(2);
+            endProcess(2);
         },
         ::testing::ExitedWithCode(2), "");
     EXPECT_TRUE(fileExists(result));
