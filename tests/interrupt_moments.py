@@ -4,6 +4,8 @@ interrupted run leaves behind.
 
 usage: interrupt_moments.py PROGRAM MOLECULES_DIR [OPTION ...]
        interrupt_moments.py --molfile FILE --moments S,S,... PROGRAM [OPTION ...]
+       interrupt_moments.py --molfile FILE --memory-limits MIB,MIB,... PROGRAM [OPTION ...]
+       interrupt_moments.py --molfile FILE --battery-memory-limit MIB --small SMALL_MOLFILE PROGRAM
 
 The molecule is made by joining two reference molecules of
 MOLECULES_DIR/gdb17_200 with one bond (a search of about half a second in the
@@ -37,6 +39,18 @@ pass the checks above that need no uninterrupted run: status, interrupt
 line, empty result, a pathway that saves what the index says, the same
 removed bonds at every moment, and the answer bound.
 
+The third form runs that molecule under each of the given limits of the
+address space (in MiB, set by this script before the program starts), which
+the search outgrows: every run must end with status 3 and the out-of-memory
+line on the console, name the molfile on standard error, leave the result
+file empty and a pathway file that passes the checks of an interrupted run.
+
+The fourth form runs the suite's exact battery over a list of a small
+molecule of the tree, that molecule and the small one again, under a limit
+the molecule outgrows: status 3, the out-of-memory line, the molecule named on
+standard error, the small molecule's lines kept in the battery's result file
+and nothing after them, and the molecule's pathway file readable.
+
 Each OPTION goes to PROGRAM unchanged. Exits 0 when every moment passes, 1
 otherwise, 77 when the reference molecules are absent (CTest: skipped).
 """
@@ -56,6 +70,8 @@ JOINED = ("023.mol", "112.mol")
 NAME = "joined"
 INTERRUPT_STATUS = 2
 INTERRUPT_LINE = re.compile(r"Interrupt signal received\. Lowest AI found: (-?\d+)\n")
+OUT_OF_MEMORY_STATUS = 3
+OUT_OF_MEMORY_LINE = re.compile(r"Out of memory\. Lowest AI found: (-?\d+)\n")
 INDEX_LINE = re.compile(r" has assembly index: (-?\d+)")
 # Seconds after the handler is in place: static set-up, the command line,
 # reading the molfile.
@@ -131,17 +147,23 @@ def children_seconds():
     return usage.ru_utime + usage.ru_stime
 
 
-def run(program, folder, options, moment=None, processor=None):
+def run(program, folder, options, moment=None, processor=None, memory_limit=None):
     """(status, console, answer) of one run, interrupted `moment` seconds of
     wall time or `processor` seconds of its own processor time after its
     handler is in place; answer is the seconds from the signal to the end of
-    the run (0 without a signal)."""
+    the run (0 without a signal). With `memory_limit`, the run's address
+    space is limited to that many bytes."""
     for leftover in (NAME + "Out", NAME + "Pathway"):
         path = os.path.join(folder, leftover)
         if os.path.exists(path):
             os.remove(path)
     with tempfile.TemporaryFile() as console:
-        proc = subprocess.Popen([program, NAME] + options, cwd=folder, stdout=console, stderr=subprocess.STDOUT)
+        limit = None
+        if memory_limit is not None:
+            def limit():
+                resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit))
+        proc = subprocess.Popen([program, NAME] + options, cwd=folder, stdout=console, stderr=subprocess.STDOUT,
+                                preexec_fn=limit)
         signalled = None
         if moment is not None or processor is not None:
             deadline = time.monotonic() + HANDLER_WAIT
@@ -178,12 +200,13 @@ def saved_by(pathway):
     return sum(len(step["Left"]) - 1 for step in pathway["duplicates"])
 
 
-def check_interrupted(folder, console, reference, where, plain):
-    """Problems with what an interrupted run left, as a list of texts."""
+def check_interrupted(folder, console, reference, where, plain, answer_line=INTERRUPT_LINE):
+    """Problems with what an interrupted run left, as a list of texts; an
+    interrupt's unless `answer_line` is another."""
     problems = []
-    line = INTERRUPT_LINE.search(console)
+    line = answer_line.search(console)
     if not line:
-        return [where + ": no interrupt line in " + repr(console[-300:])]
+        return [where + ": no %r line in %r" % (answer_line.pattern, console[-300:])]
     index = int(line.group(1))
     result = read(folder, NAME + "Out")
     if result:
@@ -247,7 +270,68 @@ def interrupt_long_search(molfile, moments, program, options):
         return report(problems, len(moments), interrupted)
 
 
+def out_of_memory(molfile, limits, program, options):
+    """The third form: a run under each of `limits` MiB of address space."""
+    with tempfile.TemporaryDirectory(prefix="veltrix-memory-") as folder:
+        shutil.copyfile(molfile, os.path.join(folder, NAME + ".mol"))
+        reference = {"index": None, "removed_edges": None, "bonds": bond_count(molfile)}
+        plain = "-pathway=0" in options or "-algoType=2" in options
+        problems, ended = [], 0
+        for limit in limits:
+            where = "%d MiB of address space" % limit
+            status, console, _ = run(program, folder, options, memory_limit=limit << 20)
+            if status != OUT_OF_MEMORY_STATUS:
+                problems.append(where + ": status %d (%s)" % (status, console[-300:]))
+                continue
+            ended += 1
+            problems += check_interrupted(folder, console, reference, where, plain, OUT_OF_MEMORY_LINE)
+            named = "%s: %s.mol: out of memory\n" % (os.path.basename(program), NAME)
+            if named not in console:
+                problems.append(where + ": no %r in %r" % (named, console[-300:]))
+            line = OUT_OF_MEMORY_LINE.search(console)
+            print("%s: index %s" % (where, line.group(1) if line else "?"))
+        return report(problems, len(limits), ended)
+
+
+def battery_out_of_memory(molfile, limit, small, program):
+    """The fourth form."""
+    with tempfile.TemporaryDirectory(prefix="veltrix-memory-") as folder:
+        os.makedirs(os.path.join(folder, "unitTests", "mol"))
+        shutil.copyfile(small, os.path.join(folder, "unitTests", "mol", "small.mol"))
+        shutil.copyfile(molfile, os.path.join(folder, "unitTests", "mol", "large.mol"))
+        with open(os.path.join(folder, "list"), "w") as names:
+            names.write("small\nlarge\nsmall\n")
+        with tempfile.TemporaryFile() as console:
+            status = subprocess.call(
+                [program, "list", "-runStrings=0", "-algoType=4", "-searchDepth=0"], cwd=folder, stdout=console,
+                stderr=subprocess.STDOUT,
+                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit << 20, limit << 20)))
+            console.seek(0)
+            text = console.read().decode(errors="replace")
+        problems = []
+        if status != OUT_OF_MEMORY_STATUS:
+            problems.append("status %d (%s)" % (status, text[-300:]))
+        if not OUT_OF_MEMORY_LINE.search(text):
+            problems.append("no out-of-memory line in %r" % text[-300:])
+        named = "%s: unitTests/mol/large.mol: out of memory\n" % os.path.basename(program)
+        if named not in text:
+            problems.append("no %r in %r" % (named, text[-300:]))
+        kept = re.sub(r"time to completion: \d+", "time to completion: T", read(folder, "listOut") or "")
+        if kept != "small has assembly index: 3\ntime to completion: T\n":
+            problems.append("the result file holds %r" % kept)
+        try:
+            json.loads(read(folder, "large") or "")
+        except ValueError as error:
+            problems.append("the pathway file of the large molecule is not JSON (%s)" % error)
+        return report(problems, 1, 0 if problems else 1)
+
+
 def main(argv):
+    if len(argv) == 8 and argv[1] == "--molfile" and argv[3] == "--battery-memory-limit" and argv[5] == "--small":
+        return battery_out_of_memory(argv[2], int(argv[4]), argv[6], os.path.abspath(argv[7]))
+    if len(argv) >= 6 and argv[1] == "--molfile" and argv[3] == "--memory-limits":
+        limits = [int(m) for m in argv[4].split(",")]
+        return out_of_memory(argv[2], limits, os.path.abspath(argv[5]), argv[6:])
     if len(argv) >= 6 and argv[1] == "--molfile" and argv[3] == "--moments":
         moments = [float(m) for m in argv[4].split(",")]
         return interrupt_long_search(argv[2], moments, os.path.abspath(argv[5]), argv[6:])
