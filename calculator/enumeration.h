@@ -14,6 +14,7 @@
 #include "calculator/shared/mask_words.h"
 #include "calculator/shared/molecule_graph.h"
 #include "calculator/shared/occurrence_pairs.h"
+#include "calculator/shared/sharded_table.h"
 #include "calculator/search_state.h"
 
 // One occurrence during the root enumeration. Its growth stays inside its
@@ -23,7 +24,7 @@ struct initialPotentialDuplicate {
     edgeMask edges;    // the occurrence's edges over univEdgeList
     int32_t fragment;  // host fragment of the state
 
-    using dagLevelMap = std::unordered_map<edgeMask, std::pair<int, std::vector<edgeMask>>, maskHash>;
+    using dagLevelMap = shardedTable<std::unordered_map<edgeMask, std::pair<int, std::vector<edgeMask>>, maskHash>>;
     // Appends every connected subgraph one bond larger inside `allowed` that
     // no candidate has been yet (a mask is new exactly when its DAG level
     // does not hold it), and records it as a child in the DAG levels.

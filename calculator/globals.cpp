@@ -25,4 +25,4 @@ molGraph originalMolecule;
 flatMaskMap<std::pair<int, int>> bitsetHashTable;
 std::unordered_map<graphHash, std::pair<int, int>> graphHashMap;
 std::vector<std::vector<dagNode>> DAG;
-std::unordered_set<apWrapper> pathAssemblyMap;
+shardedTable<std::unordered_set<apWrapper>> pathAssemblyMap;

@@ -17,6 +17,7 @@
 #include "calculator/shared/mask_words.h"
 #include "calculator/shared/molecule_graph.h"
 #include "calculator/shared/ring_hash.h"
+#include "calculator/shared/sharded_table.h"
 #include "calculator/enumeration.h"
 #include "calculator/memo_records.h"
 #include "calculator/search_state.h"
@@ -53,6 +54,6 @@ extern std::unordered_map<graphHash, std::pair<int, int>> graphHashMap;    // cl
 extern std::vector<std::vector<dagNode>> DAG;
 
 // Memo of visited states; owns its records until clearPathMap.
-extern std::unordered_set<apWrapper> pathAssemblyMap;
+extern shardedTable<std::unordered_set<apWrapper>> pathAssemblyMap;
 
 // Option table (shared_state.h) and help text.

@@ -247,50 +247,46 @@ def bond_count(molfile):
     return int(open(molfile).read().split("\n")[3][3:6])
 
 
-def interrupt_long_search(molfile, moments, program, options):
-    """The second form: SIGINT after each of `moments` processor seconds."""
+def stop_long_search(molfile, program, options, runs, expected_status, answer_line, check_run):
+    """Runs `program` on `molfile` once per (where, keywords of run()) of
+    `runs`: each must end with `expected_status` and leave what
+    check_interrupted expects with `answer_line`; check_run(where, console,
+    answer) gives the problems of a run's own."""
     with tempfile.TemporaryDirectory(prefix="veltrix-interrupt-") as folder:
         shutil.copyfile(molfile, os.path.join(folder, NAME + ".mol"))
         reference = {"index": None, "removed_edges": None, "bonds": bond_count(molfile)}
         # The suite's stack branch and bound keeps no pathway records at all.
         plain = "-pathway=0" in options or "-algoType=2" in options
-        problems, interrupted = [], 0
-        for processor in moments:
-            where = "SIGINT after %.3f s of processor time" % processor
-            status, console, answer = run(program, folder, options, processor=processor)
-            if status != INTERRUPT_STATUS:
+        problems, stopped = [], 0
+        for where, how in runs:
+            status, console, answer = run(program, folder, options, **how)
+            if status != expected_status:
                 problems.append(where + ": status %d (%s)" % (status, console[-300:]))
                 continue
-            interrupted += 1
-            problems += check_interrupted(folder, console, reference, where, plain)
-            line = INTERRUPT_LINE.search(console)
+            stopped += 1
+            problems += check_interrupted(folder, console, reference, where, plain, answer_line)
+            line = answer_line.search(console)
             print("%s: index %s, answered in %.3f s" % (where, line.group(1) if line else "?", answer))
-            if answer > ANSWER_BOUND:
-                problems.append(where + ": answered %.1f s after the signal" % answer)
-        return report(problems, len(moments), interrupted)
+            problems += check_run(where, console, answer)
+        return report(problems, len(runs), stopped)
+
+
+def interrupt_long_search(molfile, moments, program, options):
+    """The second form: SIGINT after each of `moments` processor seconds."""
+    def answered_in_time(where, console, answer):
+        return [where + ": answered %.1f s after the signal" % answer] if answer > ANSWER_BOUND else []
+    runs = [("SIGINT after %.3f s of processor time" % p, {"processor": p}) for p in moments]
+    return stop_long_search(molfile, program, options, runs, INTERRUPT_STATUS, INTERRUPT_LINE, answered_in_time)
 
 
 def out_of_memory(molfile, limits, program, options):
     """The third form: a run under each of `limits` MiB of address space."""
-    with tempfile.TemporaryDirectory(prefix="veltrix-memory-") as folder:
-        shutil.copyfile(molfile, os.path.join(folder, NAME + ".mol"))
-        reference = {"index": None, "removed_edges": None, "bonds": bond_count(molfile)}
-        plain = "-pathway=0" in options or "-algoType=2" in options
-        problems, ended = [], 0
-        for limit in limits:
-            where = "%d MiB of address space" % limit
-            status, console, _ = run(program, folder, options, memory_limit=limit << 20)
-            if status != OUT_OF_MEMORY_STATUS:
-                problems.append(where + ": status %d (%s)" % (status, console[-300:]))
-                continue
-            ended += 1
-            problems += check_interrupted(folder, console, reference, where, plain, OUT_OF_MEMORY_LINE)
-            named = "%s: %s.mol: out of memory\n" % (os.path.basename(program), NAME)
-            if named not in console:
-                problems.append(where + ": no %r in %r" % (named, console[-300:]))
-            line = OUT_OF_MEMORY_LINE.search(console)
-            print("%s: index %s" % (where, line.group(1) if line else "?"))
-        return report(problems, len(limits), ended)
+    named = "%s: %s.mol: out of memory\n" % (os.path.basename(program), NAME)
+    def molfile_named(where, console, answer):
+        return [] if named in console else [where + ": no %r in %r" % (named, console[-300:])]
+    runs = [("%d MiB of address space" % m, {"memory_limit": m << 20}) for m in limits]
+    return stop_long_search(molfile, program, options, runs, OUT_OF_MEMORY_STATUS, OUT_OF_MEMORY_LINE,
+                            molfile_named)
 
 
 def battery_out_of_memory(molfile, limit, small, program):

@@ -74,7 +74,7 @@ std::vector<metaNode> metaGraph(1);
 std::vector<std::vector<std::vector<int>>> factorials(9);
 
 lightMemoMap lightAssemblyMap;
-std::unordered_set<apWrapper> pathAssemblyMap;
+shardedTable<std::unordered_set<apWrapper>> pathAssemblyMap;
 std::vector<assemblyPath*> unlinkedPathRecords;
 
 namespace {

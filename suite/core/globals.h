@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calculator/shared/shared_state.h"
+#include "calculator/shared/sharded_table.h"
 #include "suite/core/core_types.h"
 
 // ---- Settings with an option (option_setters.cpp) ----
@@ -121,12 +122,12 @@ extern std::vector<std::vector<std::vector<int>>> factorials;
 extern std::unordered_map<std::string, int> atomMaskHash;
 
 // ---- Memo tables (search_state.cpp) ----
-using lightMemoMap = std::unordered_map<std::vector<int>, int, idVectorHash>;
+using lightMemoMap = shardedTable<std::unordered_map<std::vector<int>, int, idVectorHash>>;
 // Plain searches: state key -> best savings (negative: handled by a stack
 // search, removed by dischargeMap). Emptied by the drivers.
 extern lightMemoMap lightAssemblyMap;
 // Pathway searches: owns every record; freed by clearPathMap.
-extern std::unordered_set<apWrapper> pathAssemblyMap;
+extern shardedTable<std::unordered_set<apWrapper>> pathAssemblyMap;
 // Records a purge took out of pathAssemblyMap; other records' parents may
 // still point at them, so they live until clearPathMap frees them too.
 extern std::vector<assemblyPath*> unlinkedPathRecords;
