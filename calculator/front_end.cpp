@@ -95,5 +95,8 @@ int veltrixMain(int argc, char** argv) {
     // handler until here, and the tables are left to the process's end,
     // which gives them back at once rather than entry by entry.
     pollInterrupt();
-    endProcess(finishedRunStatus());
+    const int status = finishedRunStatus();
+    if (LEAVE_TABLES_TO_PROCESS_END) endProcess(status);
+    freeRecords();
+    return status;
 }

@@ -56,6 +56,15 @@ bool answerInProgress();
 // keeps only what was flushed to it before the signal.
 [[noreturn]] void endProcess(int status);
 
+// Whether the normal end of a run goes through endProcess. Not in the
+// sanitizer build: its leak check, at exit, must see every table given back
+// by its owner, so there the programs return from main as before.
+#ifdef VELTRIX_LEAK_CHECKED
+constexpr bool LEAVE_TABLES_TO_PROCESS_END = false;
+#else
+constexpr bool LEAVE_TABLES_TO_PROCESS_END = true;
+#endif
+
 #ifdef VELTRIX_POLL_GAPS
 // The diagnostic build's poll also measures the stretch since the previous
 // one; the compiler fills in the place of each call.

@@ -140,7 +140,7 @@ using dagEntry = std::pair<int, std::vector<edgeMask>>;
 // Hashed a word at a time: the walks over a level (the purge, the
 // renumbering) treat every node on its own, so no output depends on their
 // order.
-using dagLevel = std::unordered_map<edgeMask, dagEntry, maskHash>;
+using dagLevel = shardedTable<std::unordered_map<edgeMask, dagEntry, maskHash>>;
 extern std::vector<dagLevel> dag;
 // Shadow DAG of the stack searches before sorting; empty at start.
 extern std::vector<std::unordered_map<edgeMask, dagNode>> dagShadow;

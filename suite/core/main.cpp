@@ -31,5 +31,7 @@ int main(int argc, char** argv) {
     // written and closed by now; the search's tables are left to the
     // process's end, which gives them back at once rather than entry by
     // entry.
-    endProcess(finishedRunStatus());
+    const int status = finishedRunStatus();
+    if (LEAVE_TABLES_TO_PROCESS_END) endProcess(status);
+    return status;
 }
