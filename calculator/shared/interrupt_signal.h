@@ -22,6 +22,9 @@
 
 #include "calculator/shared/poll_gaps.h"
 
+template <typename Table>
+class shardedTable;
+
 // The signal number recorded by signalHandler; 0 while none came, and
 // OUT_OF_MEMORY_MARK once an allocation failed (calculator/shared/
 // memory_reserve.h): a poll answers both.
@@ -113,6 +116,13 @@ void releaseAnsweringInterrupt(Table& table) {
         for (size_t n = 0; n < GROWTH_ELEMENTS_PER_POLL && node != table.end(); ++n) node = table.erase(node);
     }
     Table().swap(table);
+}
+
+// The same for a sharded table, whose buckets are given back too, a part at
+// a time, without the zeroing its destructor would do in one call.
+template <typename Table>
+void releaseAnsweringInterrupt(shardedTable<Table>& table) {
+    table.release(GROWTH_ELEMENTS_PER_POLL, [] { pollInterrupt(); });
 }
 
 // The same for a list of such tables, which it leaves empty.

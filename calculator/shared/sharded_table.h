@@ -132,6 +132,24 @@ class shardedTable {
         return erased;
     }
 
+    // Empties the table a part at a time, calling `between()` before each
+    // slice of `slice` entries and before each part's buckets are given
+    // back. They are given back by a rehash of the empty part, which frees
+    // them unzeroed: a standard table's destructor zeroes its whole bucket
+    // array first, seconds for the buckets of tens of millions of entries.
+    template <typename Between>
+    void release(size_t slice, Between between) {
+        for (Table& shard : shards_) {
+            while (!shard.empty()) {
+                between();
+                auto node = shard.begin();
+                for (size_t n = 0; n < slice && node != shard.end(); ++n, --count_) node = shard.erase(node);
+            }
+            between();
+            shard.rehash(0);
+        }
+    }
+
     bool operator==(const shardedTable& other) const { return count_ == other.count_ && shards_ == other.shards_; }
     bool operator!=(const shardedTable& other) const { return !(*this == other); }
 
