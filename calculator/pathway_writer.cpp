@@ -67,7 +67,8 @@ void recoverPathway2(std::vector<edgeTriple>& removed) {
     // unknown is written as an empty mask.
     const auto slotOf = [](int id) { return static_cast<long long>(id); };
     const std::vector<long long> stepSlots = stepSlotsOf(chain, slotOf);
-    const stepMaskTable table = stepClassMasks(graphHashMap.size(), stepSlots, graphHashMap, bitsetHashTable, slotOf);
+    const stepMaskTable table =
+        stepClassMasks(graphHashMap.size(), stepOrdinalsOf(chain, stepSlots), graphHashMap, bitsetHashTable, slotOf);
 
     std::vector<std::pair<edgeMask, edgeMask>> steps;
     edgeMask removedUnion;

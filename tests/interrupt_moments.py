@@ -114,6 +114,9 @@ HANDLER_WAIT = 600.0
 POLL = 0.01
 # Seconds an interrupted run may take from the signal to its end.
 ANSWER_BOUND = 10.0
+# Seconds a run under a memory limit may take to outgrow it before it is
+# killed (and fails: its status is then -9).
+LIMITED_RUN_TIMEOUT = 300
 
 
 def handler_in_place(pid, program):
@@ -185,7 +188,13 @@ def run(program, folder, options, moment=None, processor=None, memory_limit=None
                 proc.send_signal(signal.SIGINT)
             except ProcessLookupError:
                 pass
-        proc.wait()
+        try:
+            # A run under a limit it no longer outgrows would otherwise go
+            # on for as long as its search takes.
+            proc.wait(timeout=None if memory_limit is None else LIMITED_RUN_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
         answer = time.monotonic() - signalled if signalled is not None else 0.0
         console.seek(0)
         return proc.returncode, console.read().decode(errors="replace"), answer
@@ -298,10 +307,13 @@ def battery_out_of_memory(molfile, limit, small, program):
         with open(os.path.join(folder, "list"), "w") as names:
             names.write("small\nlarge\nsmall\n")
         with tempfile.TemporaryFile() as console:
-            status = subprocess.call(
-                [program, "list", "-runStrings=0", "-algoType=4", "-searchDepth=0"], cwd=folder, stdout=console,
-                stderr=subprocess.STDOUT,
-                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit << 20, limit << 20)))
+            try:
+                status = subprocess.call(
+                    [program, "list", "-runStrings=0", "-algoType=4", "-searchDepth=0"], cwd=folder, stdout=console,
+                    stderr=subprocess.STDOUT, timeout=LIMITED_RUN_TIMEOUT,
+                    preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit << 20, limit << 20)))
+            except subprocess.TimeoutExpired:
+                status = -9
             console.seek(0)
             text = console.read().decode(errors="replace")
         problems = []

@@ -62,17 +62,22 @@ inline std::size_t classOfRequest(std::size_t n) { return (n + 23) / kGranule; }
 // class, which holds every request of it.
 inline std::size_t classBytes(std::size_t c) { return c * kGranule - 8; }
 
-inline void* mallocOrThrow(std::size_t n) {
+// A failed malloc is handed to the new-handler, as the library's new does,
+// unless `nullWhenRefused`: the nothrow forms answer null at once, since
+// their callers (a sort asking for a buffer it can do without) have a way
+// on without the memory, and the programs' new-handler ends the run.
+inline void* mallocOrHandle(std::size_t n, bool nullWhenRefused) {
     for (;;) {
         if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+        if (nullWhenRefused) return nullptr;
         std::new_handler handler = std::get_new_handler();
         if (!handler) throw std::bad_alloc();
         handler();
     }
 }
 
-inline void* allocate(std::size_t n) {
-    if (n > kLargest) return mallocOrThrow(n);
+inline void* allocate(std::size_t n, bool nullWhenRefused = false) {
+    if (n > kLargest) return mallocOrHandle(n, nullWhenRefused);
     const std::size_t c = classOfRequest(n);
     blockLists& l = lists();
     if (freeBlock* block = l.head[c]) {
@@ -80,7 +85,7 @@ inline void* allocate(std::size_t n) {
         l.held -= c * kGranule;
         return block;
     }
-    return mallocOrThrow(classBytes(c));
+    return mallocOrHandle(classBytes(c), nullWhenRefused);
 }
 
 // Keeps `p`, a block of class c, or frees it past the bound.
@@ -121,18 +126,18 @@ inline void releaseSized(void* p, std::size_t n) noexcept {
 
 void* operator new(std::size_t n) { return allocate(n); }
 void* operator new[](std::size_t n) { return allocate(n); }
-// The nothrow forms answer a failed malloc with a null pointer, as the
-// library's own do once no new-handler helps.
+// The nothrow forms answer a failed malloc with a null pointer (the lists'
+// first allocation, which throws, included).
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     try {
-        return allocate(n);
+        return allocate(n, true);
     } catch (...) {
         return nullptr;
     }
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
     try {
-        return allocate(n);
+        return allocate(n, true);
     } catch (...) {
         return nullptr;
     }

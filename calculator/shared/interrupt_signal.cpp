@@ -22,23 +22,26 @@ namespace {
 // again first thing.
 __attribute__((constructor(101))) void installHandlerBeforeMain() { std::signal(SIGINT, signalHandler); }
 
-// Set once the answer is being written.
+// Set once the answer is being written, with the status it ends with.
 bool answering = false;
+int answerStatus = 0;
 
 }  // namespace
 
 bool answerInProgress() { return answering; }
 
+void endAnswerInProgress() { endProcess(answerStatus); }
+
 void actOnInterrupt() {
-    answering = true;
-    const int signal = interruptSignal;
     const bool memory = memoryRanOut();
+    answerStatus = memory ? OUT_OF_MEMORY_STATUS : static_cast<int>(interruptSignal);
+    answering = true;
     if (memory)
         reportOutOfMemory();
     else
         std::cout << "Interrupt signal received. Lowest AI found: " << minAIfound << "\n";
     writeInterruptedPathway();
-    endProcess(memory ? OUT_OF_MEMORY_STATUS : signal);
+    endProcess(answerStatus);
 }
 
 void endProcess(int status) {

@@ -47,6 +47,8 @@ void writeInterruptedPathway();
 [[noreturn]] void actOnInterrupt();
 // Whether actOnInterrupt is writing its answer.
 bool answerInProgress();
+// Ends the answer in progress at once, with the status it chose.
+[[noreturn]] void endAnswerInProgress();
 
 // Flushes the console and the C streams and ends the process with `status`
 // at once, without running the destructors of the program-wide tables:

@@ -10,30 +10,42 @@
 
 namespace {
 
-void* reserve = nullptr;
+// Given up at the first failed allocation, for the search's way to its next
+// poll.
+void* searchReserve = nullptr;
+// Given up only when an allocation of the answer itself fails.
+void* answerReserve = nullptr;
 bool ranOut = false;
 
 }  // namespace
 
 void installMemoryReserve() {
-    // Never touched, so it holds address space (what `prlimit --as` counts)
-    // and no memory.
-    if (!reserve) reserve = std::malloc(MEMORY_RESERVE_BYTES);
+    // Never touched, so they hold address space (what `prlimit --as`
+    // counts) and no memory.
+    if (!searchReserve) searchReserve = std::malloc(MEMORY_RESERVE_BYTES / 2);
+    if (!answerReserve) answerReserve = std::malloc(MEMORY_RESERVE_BYTES / 2);
     std::set_new_handler(answerFailedAllocation);
 }
 
 void answerFailedAllocation() {
+    if (answerInProgress()) {
+        if (answerReserve) {
+            std::free(answerReserve);
+            answerReserve = nullptr;
+            return;
+        }
+        // Not even the answer's room is left: it ends as it is, with the
+        // status it chose.
+        endAnswerInProgress();
+    }
     ranOut = true;
-    if (reserve) {
-        std::free(reserve);
-        reserve = nullptr;
+    if (searchReserve) {
+        std::free(searchReserve);
+        searchReserve = nullptr;
         // Answered at the next poll, like a signal.
         interruptSignal = OUT_OF_MEMORY_MARK;
         return;
     }
-    // The answer itself ran out even of the reserve's room: it ends as it
-    // is, without the rest of the pathway.
-    if (answerInProgress()) endProcess(OUT_OF_MEMORY_STATUS);
     actOnInterrupt();
 }
 

@@ -5,15 +5,19 @@
 // the run the way an interrupt does, with a line of its own and a status of
 // its own instead of an abort.
 //
-// A reserve block is taken at the start. The first allocation that fails
-// gives it back and records the failure: the allocation is tried again and
-// the search goes on to its next interrupt poll (a safe point), where the
-// run is answered. An allocation that fails once the reserve is spent (one
-// larger than the reserve, or the search used up the reserve before its
+// Two reserve blocks are taken at the start. The first allocation that
+// fails gives the first back and records the failure: the allocation is
+// tried again and the search goes on to its next interrupt poll (a safe
+// point), where the run is answered. An allocation that fails once that
+// block is spent (one larger than it, or the search used it up before its
 // next poll) is answered at once, from inside the allocation: the standard
 // containers and the flat tables ask for their storage before they change,
-// so the tables the pathway writer walks are whole then too. Either way the
-// pathway writer runs with the reserve's room to spare.
+// so the tables the pathway writer walks are whole then too. The second
+// block is kept for the answer itself, an interrupt's as well: it is given
+// back when one of the answer's own allocations fails. The writers make
+// their large allocations (the steps' masks) before they open the pathway
+// file, so an answer that finds no room at all ends before the file is
+// touched.
 #pragma once
 
 #include <cstddef>
@@ -22,8 +26,8 @@
 // interrupt (2) and an abort (134).
 constexpr int OUT_OF_MEMORY_STATUS = 3;
 
-// The reserve: more than any pathway writer asks for (its mask lists, the
-// file's buffer and the text of one line).
+// The two reserves together: more than a pathway writer asks for (its mask
+// lists, the file's buffer and the text of one line).
 constexpr size_t MEMORY_RESERVE_BYTES = size_t{64} << 20;
 
 // Takes the reserve and makes answerFailedAllocation the new-handler. Each

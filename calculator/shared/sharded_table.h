@@ -6,8 +6,13 @@
 // the poll after it comes soon. It offers the calls the searches make of
 // the standard table (find, count, at, [], insert, emplace, erase by key,
 // clear, a walk over the entries). A walk goes part by part, an order that
-// no output may depend on: every walk of these tables (freeing the records,
-// the memo's discharge, the DAG conversion) treats each entry on its own.
+// no output may depend on: every walk of these tables that a run reaches
+// (freeing the records, the memo's discharge, the DAG conversion, purge and
+// renumbering) treats each entry on its own. (The integer-DAG experiment and
+// the DAG dump, which no option reaches, number and print nodes in walk
+// order, so theirs changed with the parts.) An iterator points into its
+// table: moving the table itself (a list of tables growing) leaves it
+// stale, where a standard table's iterators would follow the nodes.
 #pragma once
 
 #include <array>
@@ -67,6 +72,18 @@ class shardedTable {
     using const_iterator = basicIterator<true>;
 
     shardedTable() = default;
+    shardedTable(const shardedTable&) = default;
+    shardedTable& operator=(const shardedTable&) = default;
+    // A moved-from table is empty, and says so.
+    shardedTable(shardedTable&& other) noexcept : shards_(std::move(other.shards_)), count_(other.count_) {
+        other.count_ = 0;
+    }
+    shardedTable& operator=(shardedTable&& other) noexcept {
+        shards_ = std::move(other.shards_);
+        count_ = other.count_;
+        other.count_ = 0;
+        return *this;
+    }
     shardedTable(std::initializer_list<value_type> entries) {
         for (const value_type& e : entries) insert(e);
     }

@@ -137,9 +137,9 @@ extern std::vector<assemblyPath*> unlinkedPathRecords;
 // masks one bond larger recorded as grown from it). Written by
 // lightMatching::generateTopo and the DAG sorting; emptied by the drivers.
 using dagEntry = std::pair<int, std::vector<edgeMask>>;
-// Hashed a word at a time: the walks over a level (the purge, the
-// renumbering) treat every node on its own, so no output depends on their
-// order.
+// Hashed a word at a time: the walks over a level that a run reaches (the
+// purge, the renumbering) treat every node on its own, so no output depends
+// on their order (see calculator/shared/sharded_table.h).
 using dagLevel = shardedTable<std::unordered_map<edgeMask, dagEntry, maskHash>>;
 extern std::vector<dagLevel> dag;
 // Shadow DAG of the stack searches before sorting; empty at start.

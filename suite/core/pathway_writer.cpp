@@ -46,7 +46,7 @@ void writePathway(idIndexing indexing, std::vector<edgeTriple>& removed) {
     };
     const std::vector<long long> stepSlots = stepSlotsOf(chain, slotOf);
     const stepMaskTable table =
-        stepClassMasks(lightKeyPrint.size() + 1, stepSlots, lightKeyPrint, lightMaskHashPrint, slotOf);
+        stepClassMasks(lightKeyPrint.size() + 1, stepOrdinalsOf(chain, stepSlots), lightKeyPrint, lightMaskHashPrint, slotOf);
 
     std::vector<std::vector<edgeMask>> steps;
     edgeMask removedUnion;

@@ -1,0 +1,114 @@
+// The masks of a pathway's steps against a model written apart: a row of
+// masks per class slot, as long as the last class of that slot walked says
+// (its mask count + 1), filled from every mask of the table whose position
+// fits, the last one walked winning; a position outside reads as the empty
+// mask. The writers' table keeps only the positions the steps name, and
+// must read the same at every one of them.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "calculator/shared/step_masks.h"
+
+namespace {
+
+struct record {
+    std::vector<int> key;  // key[0]: the class id of the step's kept copy
+    uint64_t left = 0, right = 0;
+};
+// (class id, (id, mask count)) and (mask, (id, ordinal)), walked in order.
+using classList = std::vector<std::pair<int, std::pair<int, int>>>;
+using maskList = std::vector<std::pair<edgeMask, std::pair<int, int>>>;
+
+edgeMask maskOf(int bit) {
+    edgeMask m;
+    m.set(static_cast<size_t>(bit));
+    return m;
+}
+
+edgeMask modelMask(size_t slots, const classList& classes, const maskList& masks, int (*slotOf)(int), long long slot,
+                   uint64_t ordinal) {
+    if (slot < 0 || slot >= static_cast<long long>(slots)) return edgeMask();
+    std::map<long long, std::vector<edgeMask>> rows;
+    for (const auto& c : classes)
+        if (slotOf(c.second.first) == slot && c.second.second >= 0) rows[slot].assign(c.second.second + 1, edgeMask());
+    for (const auto& m : masks)
+        if (slotOf(m.second.first) == slot && m.second.second >= 0 &&
+            static_cast<size_t>(m.second.second) < rows[slot].size())
+            rows[slot][m.second.second] = m.first;
+    return ordinal < rows[slot].size() ? rows[slot][ordinal] : edgeMask();
+}
+
+int identity(int id) { return id; }
+// The suite's crystal approximation indexes by magnitude: -3 and 3 share a slot.
+int magnitude(int id) { return id < 0 ? -id : id; }
+
+void expectModel(size_t slots, const std::vector<record>& steps, const classList& classes, const maskList& masks,
+                 int (*slotOf)(int)) {
+    std::vector<const record*> chain{nullptr};
+    for (const record& r : steps) chain.push_back(&r);
+    std::vector<long long> stepSlots;
+    for (size_t i = 1; i < chain.size(); ++i)
+        stepSlots.push_back(chain[i]->key.empty() ? -1 : slotOf(chain[i]->key[0]));
+    const stepMaskTable table = stepClassMasks(slots, stepOrdinalsOf(chain, stepSlots), classes, masks, slotOf);
+    for (size_t i = 1; i < chain.size(); ++i) {
+        for (uint64_t ordinal : {chain[i]->left, chain[i]->right}) {
+            EXPECT_EQ(stepMaskAt(table, stepSlots[i - 1], ordinal),
+                      modelMask(slots, classes, masks, slotOf, stepSlots[i - 1], ordinal))
+                << "step " << i << " slot " << stepSlots[i - 1] << " ordinal " << ordinal;
+        }
+    }
+}
+
+TEST(StepMasks, MatchTheModel) {
+    struct stepCase {
+        const char* what;
+        size_t slots;
+        std::vector<record> steps;
+        classList classes;
+        maskList masks;
+        int (*slotOf)(int);
+    };
+    const stepCase cases[] = {
+        {"two steps of one class", 4, {{{2}, 0, 1}, {{2}, 2, 0}}, {{7, {2, 2}}},
+         {{maskOf(0), {2, 0}}, {maskOf(1), {2, 1}}, {maskOf(2), {2, 2}}}, identity},
+        {"an ordinal past the class's count", 4, {{{1}, 0, 5}}, {{7, {1, 1}}},
+         {{maskOf(3), {1, 0}}, {maskOf(4), {1, 5}}}, identity},
+        {"a class outside the table, a step without key", 2, {{{5}, 0, 0}, {{}, 0, 1}}, {{1, {5, 3}}},
+         {{maskOf(3), {5, 0}}}, identity},
+        {"a position no mask fills", 3, {{{1}, 1, 2}}, {{1, {1, 2}}}, {{maskOf(6), {1, 0}}}, identity},
+        {"two masks at one position: the last walked", 3, {{{1}, 0, 0}}, {{1, {1, 0}}},
+         {{maskOf(1), {1, 0}}, {maskOf(2), {1, 0}}}, identity},
+        {"two classes of one slot: the last walked sets the length", 4, {{{3}, 0, 2}}, {{1, {-3, 5}}, {2, {3, 0}}},
+         {{maskOf(1), {3, 0}}, {maskOf(2), {-3, 2}}}, magnitude},
+        {"negative ordinals and counts", 3, {{{1}, 0, 1}}, {{1, {1, -1}}, {2, {1, 1}}},
+         {{maskOf(1), {1, -1}}, {maskOf(2), {1, 1}}}, identity},
+        {"no steps", 3, {}, {{1, {1, 1}}}, {{maskOf(1), {1, 0}}}, identity},
+    };
+    for (const stepCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectModel(c.slots, c.steps, c.classes, c.masks, c.slotOf);
+    }
+}
+
+TEST(StepMasks, MatchTheModelOnRandomTables) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        const size_t slots = 1 + random() % 6;
+        classList classes;
+        maskList masks;
+        for (int c = 0, n = random() % 8; c < n; ++c)
+            classes.push_back({c, {static_cast<int>(random() % 9) - 3, static_cast<int>(random() % 5) - 1}});
+        for (int m = 0, n = random() % 30; m < n; ++m)
+            masks.push_back({maskOf(random() % 512), {static_cast<int>(random() % 9) - 3, static_cast<int>(random() % 6) - 1}});
+        std::vector<record> steps;
+        for (int s = 0, n = random() % 5; s < n; ++s)
+            steps.push_back({{static_cast<int>(random() % 9) - 3}, random() % 6, random() % 6});
+        expectModel(slots, steps, classes, masks, round % 2 ? magnitude : identity);
+    }
+}
+
+}  // namespace
