@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "calculator/shared/interrupt_signal.h"
 #include "calculator/shared/molecule_graph.h"
 
 // The element of the sorted `list` whose key (`keyOf`) is `key`, or null.
@@ -98,13 +99,22 @@ stepMaskTable stepClassMasks(size_t slots, std::vector<std::pair<long long, uint
     const auto isStepClass = [&](long long slot) {
         return slot >= 0 && slot < static_cast<long long>(stepClass.size()) && stepClass[static_cast<size_t>(slot)];
     };
+    // The walks below cover every class and mask of the run, a second and
+    // more in a large one; at a normal end they poll like the search. An
+    // interrupt's answer is itself this walk, and it is not answered again.
+    size_t walked = 0;
+    const auto pollBetweenSlices = [&walked] {
+        if (++walked % GROWTH_ELEMENTS_PER_POLL == 0 && !answerInProgress()) pollInterrupt();
+    };
     for (const auto& cls : classes) {
+        pollBetweenSlices();
         const long long slot = slotOf(cls.second.first);
         if (isStepClass(slot) && cls.second.second >= 0)
             stepMaskTable::rowOf(table, slot)->length = static_cast<uint64_t>(cls.second.second) + 1;
     }
     if (table.rows.empty()) return table;
     for (const auto& entry : masks) {
+        pollBetweenSlices();
         const long long slot = slotOf(entry.second.first);
         const auto ordinal = entry.second.second;
         if (!isStepClass(slot) || ordinal < 0) continue;
