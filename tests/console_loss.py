@@ -5,7 +5,9 @@ and the status are those of the same run with its console written to a file.
 usage: console_loss.py VELTRIX VELTRIX_SUITE DATA_DIR
 
 DATA_DIR is the tree's tests/data. Each run of RUNS (veltrix, the suite's
-graph algorithms 0 and 3, the battery, the string mode) is made in a scratch
+graph algorithms 0 and 3, the battery, the string mode, and algorithm 0 with
+a folder in the way of its pathway file, which says so on standard error)
+is made in a scratch
 folder of its own once with its console in a file, the reference, and then
 once with each console of CONSOLES: a pipe into `head -c 100`, a pipe whose
 reader has gone before the start, and standard input, output or error closed
@@ -36,8 +38,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from interrupt_moments import HANDLER_WAIT, POLL, handler_in_place, processor_seconds  # noqa: E402
 
 PASSED, FAILED = 0, 1
-# What `head -c` keeps of the console, and the room of the pipe into it: one
-# page, the least a pipe holds.
+# What `head -c` keeps of the console, and the room asked for the pipe into
+# it: one page, the least a pipe holds.
 HEAD_BYTES = 100
 PIPE_BYTES = 4096
 # A hang becomes a failure after this many seconds.
@@ -109,43 +111,40 @@ INTERRUPTED_CONSOLES = [(">&-", ">&-"), ("| head -c 100", "pipe"), ("a pipe whos
 
 
 def one_page_pipe():
+    """(reader, writer, the bytes the pipe holds)."""
     reader, writer = os.pipe()
-    fcntl.fcntl(writer, fcntl.F_SETPIPE_SZ, PIPE_BYTES)
-    return reader, writer
+    return reader, writer, fcntl.fcntl(writer, fcntl.F_SETPIPE_SZ, PIPE_BYTES)
 
 
-class started:
-    """One run of `command` in `folder` with its console as `console` says;
-    a redirection goes through the shell, which execs the program in its
-    place. `log` takes what is not piped."""
+def start(command, folder, console, log):
+    """(the run of `command` in `folder` with its console as `console` says,
+    head reading it or None); a redirection goes through the shell, which
+    execs the program in its place. `log` takes what is not piped."""
+    if console == "file":
+        return subprocess.Popen(command, cwd=folder, stdout=log, stderr=log), None
+    if console not in ("pipe", "pipe and errors", "gone"):
+        return subprocess.Popen(["sh", "-c", 'exec "$@" ' + console, "sh"] + command, cwd=folder, stdout=log,
+                                stderr=log), None
+    reader, writer, _ = one_page_pipe()
+    head = None
+    if console != "gone":
+        head = subprocess.Popen(["head", "-c", str(HEAD_BYTES)], stdin=reader, stdout=subprocess.PIPE)
+    os.close(reader)
+    errors = writer if console == "pipe and errors" else log
+    run = subprocess.Popen(command, cwd=folder, stdout=writer, stderr=errors)
+    os.close(writer)
+    return run, head
 
-    def __init__(self, command, folder, console, log):
-        self.head = None
-        if console in ("pipe", "pipe and errors", "gone"):
-            reader, writer = one_page_pipe()
-            if console == "gone":
-                os.close(reader)
-            else:
-                self.head = subprocess.Popen(["head", "-c", str(HEAD_BYTES)], stdin=reader, stdout=subprocess.PIPE)
-                os.close(reader)
-            errors = writer if console == "pipe and errors" else log
-            self.proc = subprocess.Popen(command, cwd=folder, stdout=writer, stderr=errors)
-            os.close(writer)
-        elif console == "file":
-            self.proc = subprocess.Popen(command, cwd=folder, stdout=log, stderr=log)
-        else:
-            self.proc = subprocess.Popen(["sh", "-c", 'exec "$@" ' + console, "sh"] + command, cwd=folder,
-                                         stdout=log, stderr=log)
 
-    def wait(self):
-        """(status, the bytes head kept or None)."""
-        try:
-            self.proc.wait(timeout=RUN_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-        kept = self.head.communicate(timeout=RUN_TIMEOUT)[0] if self.head else None
-        return self.proc.returncode, kept
+def finish(run, head):
+    """(the run's status, the bytes head kept or None)."""
+    try:
+        run.wait(timeout=RUN_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        run.kill()
+        run.wait()
+    kept = head.communicate(timeout=RUN_TIMEOUT)[0] if head else None
+    return run.returncode, kept
 
 
 def folder_contents(folder):
@@ -187,19 +186,22 @@ def run_in_scratch(command, lay_out, data, console):
     """(status, console bytes of a file run or head's, folder contents)."""
     with tempfile.TemporaryDirectory(prefix="veltrix-console-") as folder, tempfile.TemporaryFile() as log:
         lay_out(data, folder)
-        status, kept = started(command, folder, console, log).wait()
+        status, kept = finish(*start(command, folder, console, log))
         log.seek(0)
         return status, kept if kept is not None else log.read(), folder_contents(folder)
 
 
 def console_table(programs, data):
     problems = []
+    reader, writer, room = one_page_pipe()
+    os.close(reader)
+    os.close(writer)
     for what, program, arguments, lay_out in RUNS:
         command = [programs[program]] + arguments
         status, console, contents = run_in_scratch(command, lay_out, data, "file")
         print("%s: status %d, %d bytes of console, %d files and folders" % (what, status, len(console),
                                                                             len(contents)))
-        if len(console) <= PIPE_BYTES + HEAD_BYTES:
+        if len(console) <= room + HEAD_BYTES:
             problems.append("%s: only %d bytes of console, too few to outlast head" % (what, len(console)))
         for label, console_kind in CONSOLES:
             where = "%s %s" % (what, label)
@@ -217,22 +219,21 @@ def interrupted(program, arguments, data, console):
     INTERRUPT_AFTER processor seconds."""
     with tempfile.TemporaryDirectory(prefix="veltrix-console-") as folder, tempfile.TemporaryFile() as log:
         os.symlink(os.path.join(data, LONG_SEARCH), os.path.join(folder, "long.mol"))
-        run = started([program, "long"] + arguments, folder, console, log)
-        pid = run.proc.pid
+        run, head = start([program, "long"] + arguments, folder, console, log)
         deadline = time.monotonic() + HANDLER_WAIT
-        while not handler_in_place(pid, program) and run.proc.poll() is None and time.monotonic() < deadline:
+        while not handler_in_place(run.pid, program) and run.poll() is None and time.monotonic() < deadline:
             time.sleep(POLL)
-        since = processor_seconds(pid)
-        while run.proc.poll() is None and since is not None:
-            used = processor_seconds(pid)
+        since = processor_seconds(run.pid)
+        while run.poll() is None and since is not None:
+            used = processor_seconds(run.pid)
             if used is None or used - since >= INTERRUPT_AFTER:
                 break
             time.sleep(POLL)
         try:
-            run.proc.send_signal(signal.SIGINT)
+            run.send_signal(signal.SIGINT)
         except ProcessLookupError:
             pass
-        status, _ = run.wait()
+        status, _ = finish(run, head)
         problems = [] if status == INTERRUPT_STATUS else ["status %d, not %d" % (status, INTERRUPT_STATUS)]
         result = os.path.join(folder, "longOut")
         if os.path.exists(result) and os.path.getsize(result):
