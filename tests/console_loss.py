@@ -28,14 +28,12 @@ import fcntl
 import json
 import os
 import re
-import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from interrupt_moments import HANDLER_WAIT, POLL, handler_in_place, processor_seconds  # noqa: E402
+from interrupt_moments import interrupt_after  # noqa: E402
 
 PASSED, FAILED = 0, 1
 # What `head -c` keeps of the console, and the room asked for the pipe into
@@ -220,19 +218,7 @@ def interrupted(program, arguments, data, console):
     with tempfile.TemporaryDirectory(prefix="veltrix-console-") as folder, tempfile.TemporaryFile() as log:
         os.symlink(os.path.join(data, LONG_SEARCH), os.path.join(folder, "long.mol"))
         run, head = start([program, "long"] + arguments, folder, console, log)
-        deadline = time.monotonic() + HANDLER_WAIT
-        while not handler_in_place(run.pid, program) and run.poll() is None and time.monotonic() < deadline:
-            time.sleep(POLL)
-        since = processor_seconds(run.pid)
-        while run.poll() is None and since is not None:
-            used = processor_seconds(run.pid)
-            if used is None or used - since >= INTERRUPT_AFTER:
-                break
-            time.sleep(POLL)
-        try:
-            run.send_signal(signal.SIGINT)
-        except ProcessLookupError:
-            pass
+        interrupt_after(run, program, processor=INTERRUPT_AFTER)
         status, _ = finish(run, head)
         problems = [] if status == INTERRUPT_STATUS else ["status %d, not %d" % (status, INTERRUPT_STATUS)]
         result = os.path.join(folder, "longOut")
