@@ -8,6 +8,7 @@
 
 #include "calculator/branch_and_bound.h"
 #include "calculator/globals.h"
+#include "calculator/shared/console_loss.h"
 #include "calculator/shared/fatal.h"
 #include "calculator/shared/graph_file_reader.h"
 #include "calculator/shared/memory_reserve.h"
@@ -77,6 +78,7 @@ void assemblyCalculator(std::string name) {
 }
 
 int veltrixMain(int argc, char** argv) {
+    outliveConsole();
     std::signal(SIGINT, signalHandler);
     installMemoryReserve();
     if (argc < 2) {

@@ -150,6 +150,32 @@ def children_seconds():
     return usage.ru_utime + usage.ru_stime
 
 
+def interrupt_after(proc, program, moment=None, processor=None):
+    """Sends SIGINT to `proc`, a run of `program`, `moment` seconds of wall
+    time or `processor` seconds of its own processor time after its handler
+    is in place; returns the time.monotonic() of the signal."""
+    deadline = time.monotonic() + HANDLER_WAIT
+    while not handler_in_place(proc.pid, program) and proc.poll() is None and time.monotonic() < deadline:
+        # Finely: the start-up moments after it are milliseconds of wall
+        # time.
+        time.sleep(0.0002)
+    if moment is not None:
+        time.sleep(moment)
+    else:
+        since = processor_seconds(proc.pid)
+        while proc.poll() is None and since is not None:
+            used = processor_seconds(proc.pid)
+            if used is None or used - since >= processor:
+                break
+            time.sleep(POLL)
+    signalled = time.monotonic()
+    try:
+        proc.send_signal(signal.SIGINT)
+    except ProcessLookupError:
+        pass
+    return signalled
+
+
 def run(program, folder, options, moment=None, processor=None, memory_limit=None):
     """(status, console, answer) of one run, interrupted `moment` seconds of
     wall time or `processor` seconds of its own processor time after its
@@ -169,25 +195,7 @@ def run(program, folder, options, moment=None, processor=None, memory_limit=None
                                 preexec_fn=limit)
         signalled = None
         if moment is not None or processor is not None:
-            deadline = time.monotonic() + HANDLER_WAIT
-            while not handler_in_place(proc.pid, program) and proc.poll() is None and time.monotonic() < deadline:
-                # Finely: the start-up moments after it are milliseconds of
-                # wall time.
-                time.sleep(0.0002)
-            if moment is not None:
-                time.sleep(moment)
-            else:
-                since = processor_seconds(proc.pid)
-                while proc.poll() is None and since is not None:
-                    used = processor_seconds(proc.pid)
-                    if used is None or used - since >= processor:
-                        break
-                    time.sleep(POLL)
-            try:
-                signalled = time.monotonic()
-                proc.send_signal(signal.SIGINT)
-            except ProcessLookupError:
-                pass
+            signalled = interrupt_after(proc, program, moment, processor)
         try:
             # A run under a limit it no longer outgrows would otherwise go
             # on for as long as its search takes.

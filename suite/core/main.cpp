@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "calculator/shared/console_loss.h"
 #include "calculator/shared/fatal.h"
 #include "calculator/shared/memory_reserve.h"
 #include "calculator/shared/option_table.h"
@@ -12,6 +13,7 @@
 #include "suite/core/interrupt.h"
 
 int main(int argc, char** argv) {
+    outliveConsole();
     std::signal(SIGINT, signalHandler);
     installMemoryReserve();
     if (argc < 2) {
