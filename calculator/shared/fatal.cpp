@@ -1,9 +1,13 @@
 // Refusals that end the run.
 #include "calculator/shared/fatal.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
+#include "calculator/shared/interrupt_signal.h"
 #include "calculator/shared/shared_state.h"
 
 bool refusalsInProcess = false;
@@ -23,6 +27,9 @@ void refuse(const std::string& given) {
     std::cout.flush();
     std::cerr << programName << ": " << message << std::endl;
     if (refusalsInProcess) throw refusal(message);
+    // A refusal can come after a long search (a result file that cannot
+    // be written): its tables go with the process, as at a normal end.
+    if (LEAVE_TABLES_TO_PROCESS_END) endProcess(REFUSAL_STATUS);
     std::exit(REFUSAL_STATUS);
 }
 
@@ -55,11 +62,43 @@ void refuseUnlessWritten(std::ostream& out, const std::string& fileName, const s
 
 bool pathwayFileLost = false;
 
+namespace {
+
+// The pathway file open under its temporary name, and that name: empty
+// while none is open. Kept apart so that an answer ending from inside an
+// allocation can remove the file without building a name.
+std::string openPathwayName;
+std::string openPartialName;
+
+}  // namespace
+
+void openPathwayFile(std::ofstream& file, const std::string& fileName) {
+    openPartialName = fileName + PARTIAL_PATHWAY_SUFFIX;
+    openPathwayName = fileName;
+    ::unlink(openPartialName.c_str());
+    file.open(openPartialName);
+}
+
+void abandonPathwayFile() {
+    std::cout.flush();
+    std::cerr << programName << ": ";
+    if (!openPartialName.empty()) {
+        ::unlink(openPartialName.c_str());
+        std::cerr << openPathwayName << ": ";
+    }
+    std::cerr << "out of memory while the pathway was written; it is not written, an earlier pathway file is kept"
+              << std::endl;
+}
+
 bool closePathwayFile(std::ofstream& file, const std::string& fileName) {
     // Closing writes what is still buffered, so only its outcome tells
     // whether the whole file reached the disk.
     file.close();
-    if (file) return true;
+    const bool whole = file && std::rename(openPartialName.c_str(), fileName.c_str()) == 0;
+    if (!whole) ::unlink(openPartialName.c_str());
+    openPartialName.clear();
+    openPathwayName.clear();
+    if (whole) return true;
     std::cout.flush();
     std::cerr << programName << ": " << fileName << ": the pathway file cannot be written" << std::endl;
     pathwayFileLost = true;
