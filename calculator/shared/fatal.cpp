@@ -1,6 +1,7 @@
 // Refusals that end the run.
 #include "calculator/shared/fatal.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -64,17 +65,26 @@ bool pathwayFileLost = false;
 
 namespace {
 
-// The pathway file open under its temporary name, and that name: empty
-// while none is open. Kept apart so that an answer ending from inside an
-// allocation can remove the file without building a name.
+// The pathway file open, and the temporary name it is written under: empty
+// while none is open, and the second for a file written through a link.
+// Kept apart so that an answer ending from inside an allocation can remove
+// the file without building a name.
 std::string openPathwayName;
 std::string openPartialName;
 
 }  // namespace
 
 void openPathwayFile(std::ofstream& file, const std::string& fileName) {
-    openPartialName = fileName + PARTIAL_PATHWAY_SUFFIX;
     openPathwayName = fileName;
+    // A link in the file's place says where the pathway goes: it is
+    // written through, as it always was; a rename would replace the link.
+    struct stat place;
+    if (::lstat(fileName.c_str(), &place) == 0 && S_ISLNK(place.st_mode)) {
+        openPartialName.clear();
+        file.open(fileName);
+        return;
+    }
+    openPartialName = fileName + PARTIAL_PATHWAY_SUFFIX;
     ::unlink(openPartialName.c_str());
     file.open(openPartialName);
 }
@@ -82,20 +92,26 @@ void openPathwayFile(std::ofstream& file, const std::string& fileName) {
 void abandonPathwayFile() {
     std::cout.flush();
     std::cerr << programName << ": ";
-    if (!openPartialName.empty()) {
-        ::unlink(openPartialName.c_str());
-        std::cerr << openPathwayName << ": ";
+    if (openPathwayName.empty()) {
+        std::cerr << "out of memory before the pathway file was written; an earlier one is kept" << std::endl;
+        return;
     }
-    std::cerr << "out of memory while the pathway was written; it is not written, an earlier pathway file is kept"
-              << std::endl;
+    std::cerr << openPathwayName << ": out of memory while the pathway file was written; ";
+    if (openPartialName.empty()) {
+        std::cerr << "it is incomplete" << std::endl;
+        return;
+    }
+    ::unlink(openPartialName.c_str());
+    std::cerr << "an earlier one is kept" << std::endl;
 }
 
 bool closePathwayFile(std::ofstream& file, const std::string& fileName) {
     // Closing writes what is still buffered, so only its outcome tells
     // whether the whole file reached the disk.
     file.close();
-    const bool whole = file && std::rename(openPartialName.c_str(), fileName.c_str()) == 0;
-    if (!whole) ::unlink(openPartialName.c_str());
+    const bool underPartialName = !openPartialName.empty();
+    const bool whole = file && (!underPartialName || std::rename(openPartialName.c_str(), fileName.c_str()) == 0);
+    if (!whole && underPartialName) ::unlink(openPartialName.c_str());
     openPartialName.clear();
     openPathwayName.clear();
     if (whole) return true;

@@ -51,12 +51,17 @@ std::string resultFileUnwritten(const std::string& fileName);
 // is whole. A run stopped while it writes (an answer that runs out of
 // memory, a kill) leaves an earlier pathway file as it was. Whatever sits
 // at the temporary name is removed first, a symbolic link included, so
-// the file is never written through a link into another file.
+// the file is never written through a link into another file. A symbolic
+// link at `fileName` itself is where the pathway goes: the file is written
+// through it, under no temporary name, as a run always wrote it.
 void openPathwayFile(std::ofstream& file, const std::string& fileName);
 constexpr const char* PARTIAL_PATHWAY_SUFFIX = ".partial";
-// For an answer that cannot finish: removes the pathway file opened and
-// not yet closed, and says on standard error that the pathway is not
-// written and an earlier file is kept. Allocates nothing.
+// For an answer that cannot finish: removes the pathway file opened under
+// its temporary name and not yet closed, and says so on standard error:
+// "PROGRAM: FILE: out of memory while the pathway file was written; an
+// earlier one is kept" ("it is incomplete" for one written through a link;
+// before a file is opened "PROGRAM: out of memory before the pathway file
+// was written; an earlier one is kept"). Allocates nothing.
 void abandonPathwayFile();
 
 // Set when a file that a run writes beside its result (a pathway file)

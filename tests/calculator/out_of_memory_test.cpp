@@ -104,8 +104,9 @@ void runNormally(const scratchFolder& dir) {
 struct allocationCase {
     const char* name;
     void (*failAnAllocation)();
-    // The earlier pathway file is left; else the answer writes it.
-    bool answerRunsOut;
+    // The end of standard error. When the answer runs out, the earlier
+    // pathway file is left; else the answer writes it.
+    const char* message;
 };
 void PrintTo(const allocationCase& c, std::ostream* out) { *out << c.name; }
 
@@ -133,16 +134,13 @@ TEST_P(AllocationPath, EndsWithStatus3AndAPathwayOfTheIndex) {
     const allocationCase& c = GetParam();
     scratchFolder dir;
     dir.copyIn(fixture(MOLECULE), MOLECULE);
-    const char* message = c.answerRunsOut ? "out of memory while the pathway was written; it is not written, "
-                                            "an earlier pathway file is kept\n"
-                                          : "out of memory\n";
     EXPECT_EXIT(
         {
             runNormally(dir);
             c.failAnAllocation();
             _exit(92);
         },
-        ::testing::ExitedWithCode(OUT_OF_MEMORY_STATUS), message);
+        ::testing::ExitedWithCode(OUT_OF_MEMORY_STATUS), std::string(c.message) + "$");
     const std::string console = readFile(dir.file("stdout.txt"));
     std::smatch found;
     ASSERT_TRUE(std::regex_search(console, found, std::regex("Out of memory\\. Lowest AI found: (\\d+)\n"))) << console;
@@ -154,12 +152,16 @@ TEST_P(AllocationPath, EndsWithStatus3AndAPathwayOfTheIndex) {
     EXPECT_FALSE(fileExists(dir.file(PATHWAY + PARTIAL_PATHWAY_SUFFIX)));
 }
 
-INSTANTIATE_TEST_SUITE_P(OutOfMemory, AllocationPath,
-                         ::testing::Values(allocationCase{"rehashPastTheReserve", rehashPastTheReserve, false},
-                                           allocationCase{"answerFindsNoRoom", answerFindsNoRoom, true},
-                                           allocationCase{"answerRunsOutWithItsFileOpen",
-                                                          answerRunsOutWithItsFileOpen, true}),
-                         [](const ::testing::TestParamInfo<allocationCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    OutOfMemory, AllocationPath,
+    ::testing::Values(
+        allocationCase{"rehashPastTheReserve", rehashPastTheReserve, ": out of memory\n"},
+        allocationCase{"answerFindsNoRoom", answerFindsNoRoom,
+                       ": out of memory before the pathway file was written; an earlier one is kept\n"},
+        allocationCase{"answerRunsOutWithItsFileOpen", answerRunsOutWithItsFileOpen,
+                       "six_ring_and_trianglesPathway: out of memory while the pathway file was written; an "
+                       "earlier one is kept\n"}),
+    [](const ::testing::TestParamInfo<allocationCase>& info) { return info.param.name; });
 
 // A nothrow request the address space cannot hold answers null, and the
 // run goes on unmarked: its caller has a way on without the memory.
