@@ -10,12 +10,13 @@
 // with its own report.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <regex>
@@ -36,14 +37,15 @@ const std::string PATHWAY = std::string(MOLECULE) + "Pathway";
 // (block_cache.cpp), and the step between its classes.
 constexpr size_t LISTED_BLOCK_BYTES = 8192;
 constexpr size_t LIST_CLASS_BYTES = 16;
-// A bucket array past the search's reserve and the headroom together.
-constexpr size_t HUGE_BUCKET_COUNT = size_t{1} << 24;
+// Room left above what a child holds, and a bucket array (of 8-byte
+// buckets) past the search's reserve and that room together.
 constexpr size_t HEADROOM_BYTES = size_t{8} << 20;
+constexpr size_t HUGE_BUCKET_COUNT = size_t{1} << 24;
 // Free room left in the C library's heap for the answer's small lists:
 // less than the pathway file's buffer (8 KiB) asks for.
 constexpr size_t SMALL_ROOM_BYTES = 4096;
 
-// Sinks that keep the compiler from dropping an allocation never used.
+// A sink that keeps the compiler from dropping an allocation never used.
 void* volatile kept = nullptr;
 
 size_t addressSpaceInUse() {
