@@ -80,7 +80,8 @@ void recoverPathway2(std::vector<edgeTriple>& removed) {
 
     // Before an input is found (an interrupt then) no pathway file is due.
     if (moleculeName.empty()) return;
-    std::ofstream file(moleculeName);
+    std::ofstream file;
+    openPathwayFile(file, moleculeName);
     if (!file.is_open()) {
         closePathwayFile(file, moleculeName);
         return;

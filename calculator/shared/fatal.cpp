@@ -1,9 +1,14 @@
 // Refusals that end the run.
 #include "calculator/shared/fatal.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
+#include "calculator/shared/interrupt_signal.h"
 #include "calculator/shared/shared_state.h"
 
 bool refusalsInProcess = false;
@@ -23,6 +28,9 @@ void refuse(const std::string& given) {
     std::cout.flush();
     std::cerr << programName << ": " << message << std::endl;
     if (refusalsInProcess) throw refusal(message);
+    // A refusal can come after a long search (a result file that cannot
+    // be written): its tables go with the process, as at a normal end.
+    if (LEAVE_TABLES_TO_PROCESS_END) endProcess(REFUSAL_STATUS);
     std::exit(REFUSAL_STATUS);
 }
 
@@ -55,11 +63,58 @@ void refuseUnlessWritten(std::ostream& out, const std::string& fileName, const s
 
 bool pathwayFileLost = false;
 
+namespace {
+
+// The pathway file open, and the temporary name it is written under: empty
+// while none is open, and the second for a file written through a link.
+// Kept apart so that an answer ending from inside an allocation can remove
+// the file without building a name.
+std::string openPathwayName;
+std::string openPartialName;
+
+}  // namespace
+
+void openPathwayFile(std::ofstream& file, const std::string& fileName) {
+    openPathwayName = fileName;
+    // A link in the file's place says where the pathway goes: it is
+    // written through, as it always was; a rename would replace the link.
+    struct stat place;
+    if (::lstat(fileName.c_str(), &place) == 0 && S_ISLNK(place.st_mode)) {
+        openPartialName.clear();
+        file.open(fileName);
+        return;
+    }
+    openPartialName = fileName + PARTIAL_PATHWAY_SUFFIX;
+    ::unlink(openPartialName.c_str());
+    file.open(openPartialName);
+}
+
+void abandonPathwayFile() {
+    std::cout.flush();
+    std::cerr << programName << ": ";
+    if (openPathwayName.empty()) {
+        std::cerr << "out of memory before the pathway file was written; an earlier one is kept" << std::endl;
+        return;
+    }
+    std::cerr << openPathwayName << ": out of memory while the pathway file was written; ";
+    if (openPartialName.empty()) {
+        std::cerr << "it is incomplete" << std::endl;
+        return;
+    }
+    ::unlink(openPartialName.c_str());
+    std::cerr << "an earlier one is kept" << std::endl;
+}
+
 bool closePathwayFile(std::ofstream& file, const std::string& fileName) {
     // Closing writes what is still buffered, so only its outcome tells
     // whether the whole file reached the disk.
     file.close();
-    if (file) return true;
+    const bool underPartialName = !openPartialName.empty();
+    const bool whole = file && (!underPartialName || std::rename(openPartialName.c_str(), fileName.c_str()) == 0);
+    if (!whole && underPartialName) ::unlink(openPartialName.c_str());
+    openPartialName.clear();
+    openPathwayName.clear();
+    if (whole) return true;
     std::cout.flush();
     std::cerr << programName << ": " << fileName << ": the pathway file cannot be written" << std::endl;
     pathwayFileLost = true;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "calculator/shared/fatal.h"
 #include "calculator/shared/memory_reserve.h"
 #include "calculator/shared/shared_state.h"
 
@@ -30,9 +31,13 @@ int answerStatus = 0;
 
 bool answerInProgress() { return answering; }
 
-void endAnswerInProgress() { endProcess(answerStatus); }
+void endAnswerInProgress() {
+    abandonPathwayFile();
+    endProcess(answerStatus);
+}
 
 void actOnInterrupt() {
+    if (answering) return;
     const bool memory = memoryRanOut();
     answerStatus = memory ? OUT_OF_MEMORY_STATUS : static_cast<int>(interruptSignal);
     answering = true;

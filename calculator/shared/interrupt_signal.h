@@ -44,10 +44,15 @@ void writeInterruptedPathway();
 // the recorded signal number as its status (see endProcess).
 // Once an allocation has failed, the line is the out-of-memory one
 // (reportOutOfMemory) and the status OUT_OF_MEMORY_STATUS instead.
-[[noreturn]] void actOnInterrupt();
+// While the answer is being written it returns at once: the writers poll
+// like the search (their walks of every class and mask take seconds at a
+// normal end), and a poll reached from the answer must not start another.
+void actOnInterrupt();
 // Whether actOnInterrupt is writing its answer.
 bool answerInProgress();
-// Ends the answer in progress at once, with the status it chose.
+// Ends the answer in progress at once, with the status it chose: a pathway
+// file it had opened is removed, an earlier one is kept, and standard error
+// says so (abandonPathwayFile, calculator/shared/fatal.h).
 [[noreturn]] void endAnswerInProgress();
 
 // Flushes the console and the C streams and ends the process with `status`

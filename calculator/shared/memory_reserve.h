@@ -14,10 +14,11 @@
 // containers and the flat tables ask for their storage before they change,
 // so the tables the pathway writer walks are whole then too. The second
 // block is kept for the answer itself, an interrupt's as well: it is given
-// back when one of the answer's own allocations fails. The writers make
-// their large allocations (the steps' masks) before they open the pathway
-// file, so an answer that finds no room at all ends before the file is
-// touched.
+// back when one of the answer's own allocations fails. An answer that runs
+// out of that room too ends where it is, with the status it chose: the
+// pathway file is written under a temporary name and renamed only once it
+// is closed (openPathwayFile, calculator/shared/fatal.h), so such an end
+// leaves an earlier pathway file as it was, and standard error says so.
 #pragma once
 
 #include <cstddef>
@@ -26,8 +27,8 @@
 // interrupt (2) and an abort (134).
 constexpr int OUT_OF_MEMORY_STATUS = 3;
 
-// The two reserves together: more than a pathway writer asks for (its mask
-// lists, the file's buffer and the text of one line).
+// The two reserves together, half each: more than a pathway writer asks for
+// (its mask lists, the file's buffer and the text of one line).
 constexpr size_t MEMORY_RESERVE_BYTES = size_t{64} << 20;
 
 // Takes the reserve and makes answerFailedAllocation the new-handler. Each

@@ -100,11 +100,11 @@ stepMaskTable stepClassMasks(size_t slots, std::vector<std::pair<long long, uint
         return slot >= 0 && slot < static_cast<long long>(stepClass.size()) && stepClass[static_cast<size_t>(slot)];
     };
     // The walks below cover every class and mask of the run, a second and
-    // more in a large one; at a normal end they poll like the search. An
-    // interrupt's answer is itself this walk, and it is not answered again.
+    // more in a large one; at a normal end they poll like the search (an
+    // interrupt's answer is itself this walk, and its polls answer nothing).
     size_t walked = 0;
     const auto pollBetweenSlices = [&walked] {
-        if (++walked % GROWTH_ELEMENTS_PER_POLL == 0 && !answerInProgress()) pollInterrupt();
+        if (++walked % GROWTH_ELEMENTS_PER_POLL == 0) pollInterrupt();
     };
     for (const auto& cls : classes) {
         pollBetweenSlices();

@@ -62,7 +62,8 @@ void writePathway(idIndexing indexing, std::vector<edgeTriple>& removed) {
 
     // Before an input is found (an interrupt then) no pathway file is due.
     if (moleculeName.empty()) return;
-    std::ofstream out(moleculeName);
+    std::ofstream out;
+    openPathwayFile(out, moleculeName);
     if (!out.is_open()) {
         closePathwayFile(out, moleculeName);
         return;

@@ -24,29 +24,34 @@ namespace {
 int ownIndex(const stringAssemblyState& s) { return totalBonds - 1 - s.savedBonds; }
 
 // Makes `s`, completed by `completes` joins of block reuse, the held best
-// pathway with minAssemblyPath its last copy, and returns the index that
-// pathway reaches (the estimate whenever the reuse is found whole). The
-// estimate that makes `s` the best counts the block reuse, which has no
-// records, and the records of its chain may be rewritten while it stays the
-// best: an interrupt writes this copy instead, so that the pathway it
-// writes reaches the index it reports.
+// pathway with minAssemblyPath its last copy, sets minAIfound to the index
+// that pathway reaches (the estimate whenever the reuse is found whole) and
+// returns it. The estimate that makes `s` the best counts the block reuse,
+// which has no records, and the records of its chain may be rewritten while
+// it stays the best: an interrupt writes this copy instead, so that the
+// pathway it writes reaches the index it reports. The copy is built aside
+// and then swapped in with the index: an allocation that fails on the way
+// is answered from inside it, and the answer must find the index and the
+// pathway that reaches it together, the earlier pair or the new one.
 int holdBestPathway(const stringAssemblyState& s, int completes) {
     std::vector<const assemblyPath*> records;
     for (const assemblyPath* node = s.path; node && records.size() <= pathAssemblyMap.size(); node = node->parent)
         records.push_back(node);
-    heldStringPathway& held = heldBinaryPathway;
-    held.chain.clear();
-    held.completion.clear();
-    minAssemblyPath = nullptr;
-    if (records.empty()) return ownIndex(s);
-    held.chain.reserve(records.size());
+    heldStringPathway fresh;
+    fresh.chain.reserve(records.size());
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
-        held.chain.push_back(**it);
-        held.chain.back().parent = held.chain.size() > 1 ? &held.chain[held.chain.size() - 2] : nullptr;
+        fresh.chain.push_back(**it);
+        fresh.chain.back().parent = fresh.chain.size() > 1 ? &fresh.chain[fresh.chain.size() - 2] : nullptr;
     }
-    held.completion = blockReuseSteps(s.intervals, completes);
-    minAssemblyPath = &held.chain.back();
-    return ownIndex(s) - static_cast<int>(held.completion.size());
+    if (!records.empty()) fresh.completion = blockReuseSteps(s.intervals, completes);
+    const int index = ownIndex(s) - static_cast<int>(fresh.completion.size());
+    // Nothing below allocates; swapping vectors keeps the chain's storage,
+    // and so its parent links.
+    heldBinaryPathway.chain.swap(fresh.chain);
+    heldBinaryPathway.completion.swap(fresh.completion);
+    minAssemblyPath = heldBinaryPathway.chain.empty() ? nullptr : &heldBinaryPathway.chain.back();
+    minAIfound = index;
+    return index;
 }
 
 // Phase 1 of both forms: the estimate with the block reuse of the tables is
@@ -84,10 +89,13 @@ struct estimateLoop : stackLoopDefaults<stringAssemblyState> {
             return;
         }
         best = estimate;
-        reported = estimate;
-        minAssemblyPath = s.path;
-        if (records) reported = holdBestPathway(s, completes);
-        minAIfound = reported;
+        if (records) {
+            reported = holdBestPathway(s, completes);
+        } else {
+            reported = estimate;
+            minAssemblyPath = s.path;
+            minAIfound = reported;
+        }
         if (!suppressUpdate) printProgressLine(std::clock() - startTime, estimate);
         if (records) {
             bestState = s;

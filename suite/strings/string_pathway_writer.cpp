@@ -135,7 +135,8 @@ void recoverStringPathway(std::string path) {
         }
 
     const std::string fileName = pathwayFilePath(stringPathwayName(path));
-    std::ofstream out(fileName);
+    std::ofstream out;
+    openPathwayFile(out, fileName);
     if (!out.is_open()) {
         closePathwayFile(out, fileName);
         return;

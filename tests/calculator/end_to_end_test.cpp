@@ -1,6 +1,7 @@
 // The built veltrix run in a scratch folder: console, result and pathway files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <regex>
 #pragma GCC diagnostic pop
 #include <string>
+#include <vector>
 
 #include "calculator/front_end.h"
 #include "calculator/interrupt.h"
@@ -109,6 +111,27 @@ TEST(Pathway, OrdersWithoutAWordAreQuotedNumbers) {
     runVeltrix(dir, "odd");
     EXPECT_NE(readFile(dir.file("oddPathway")).find("\"EdgeColours\": [\"7\",error,\"quintuple\"]"),
               std::string::npos);
+}
+
+// The pathway file is written under a temporary name beside it and renamed
+// once closed: the folder is left with the run's files alone, an earlier
+// pathway file is replaced whole, and whatever stood at the temporary name
+// (a link into another file) is removed, not written through.
+TEST(Pathway, ReplacesAnEarlierFileAndLeavesNoOther) {
+    scratchFolder dir;
+    dir.copyIn(fixture("chain5"), "chain5");
+    std::ofstream(dir.file("chain5Pathway")) << "an earlier pathway, longer than the new one will be";
+    std::ofstream(dir.file("other")) << "another file";
+    std::filesystem::create_symlink("other", dir.file(std::string("chain5Pathway") + PARTIAL_PATHWAY_SUFFIX));
+    EXPECT_EQ(runVeltrix(dir, "chain5").status, 0);
+    EXPECT_EQ(readFile(dir.file("other")), "another file");
+    EXPECT_NE(readFile(dir.file("chain5Pathway")).find("{\"Left\":[[0,1],[1,2]],\"Right\":[[2,3],[3,4]]}"),
+              std::string::npos);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"chain5", "chain5Out", "chain5Pathway", "other"}));
 }
 
 TEST(Pathway, SwitchedOffWritesNoFile) {

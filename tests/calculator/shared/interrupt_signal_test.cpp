@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
+#include "calculator/shared/fatal.h"
 #include "calculator/shared/interrupt_signal.h"
 #include "tests/common/test_helpers.h"
 
@@ -50,6 +52,23 @@ TEST(EndProcess, LeavesAnOpenResultStreamAsFlushedAndFlushesCStreams) {
     EXPECT_EQ(readFile(result), "");
     EXPECT_EQ(readFile(flushed), "first has assembly index: 3\n");
     EXPECT_EQ(readFile(c), "buffered\n");
+}
+
+// A refusal can come after a long search (a result file that cannot be
+// written): it leaves the tables to the process's end, as the normal end
+// does, so no handler of exit() runs (the destructors of the program-wide
+// tables are among them). Not in the sanitizer build, whose programs end
+// through exit() for the leak check.
+void sayTablesFreed() { std::cerr << "tables freed one by one\n"; }
+
+TEST(EndProcess, ARefusalLeavesTheTablesToTheProcessEnd) {
+    if (!LEAVE_TABLES_TO_PROCESS_END) GTEST_SKIP() << "the sanitizer build ends through exit()";
+    EXPECT_EXIT(
+        {
+            std::atexit(sayTablesFreed);
+            refuse("NAMEOut: the result file cannot be written");
+        },
+        ::testing::ExitedWithCode(REFUSAL_STATUS), "the result file cannot be written\n$");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // entry once, and a release that empties it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <unordered_map>
@@ -82,6 +83,41 @@ TEST(ShardedTable, WalksAnEmptyOrOneEntryTableAndReleasesOne) {
     for (int k = 0; k < 1000; ++k) s.insert(k);
     for (auto at = s.begin(); at != s.end();) at = s.erase(at);
     EXPECT_TRUE(s.empty());
+}
+
+// A release takes at most `slice` entries between two calls of between(),
+// and so calls it at least once per slice of the entries: with many more
+// entries than parts times the slice, and with slices of one and a few
+// entries. A release that emptied a part, or the whole table, in one go
+// meets neither.
+struct releaseCase {
+    const char* name;
+    int entries;
+    size_t slice;
+};
+
+TEST(ShardedTable, ReleasesASliceAtATime) {
+    const releaseCase cases[] = {
+        {"many entries per part", 100000, 100},
+        {"a slice of one entry", 3000, 1},
+        {"slices smaller than a part", 2000, 3},
+    };
+    for (const releaseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        table t;
+        for (int k = 0; k < c.entries; ++k) t[{k, 2 * k}] = k;
+        size_t betweens = 0, largestSlice = 0, before = t.size();
+        t.release(c.slice, [&] {
+            ++betweens;
+            largestSlice = std::max(largestSlice, before - t.size());
+            before = t.size();
+        });
+        largestSlice = std::max(largestSlice, before - t.size());
+        EXPECT_TRUE(t.empty());
+        EXPECT_EQ(t.begin(), t.end());
+        EXPECT_LE(largestSlice, c.slice);
+        EXPECT_GE(betweens, (static_cast<size_t>(c.entries) + c.slice - 1) / c.slice);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,183 @@
+// The ways an allocation can fail in veltrix, each reached on purpose in a
+// child process whose address space is limited just above what it holds:
+// a rehash larger than the search's reserve, answered from inside the
+// allocation with the tables whole; a nothrow request, which answers null
+// and marks nothing; and an answer whose own allocations pass the answer's
+// reserve, before and after it opens the pathway file, which must keep the
+// earlier pathway file and say so. Linked with the programs' own operator
+// new (block_cache.cpp), as veltrix is; not in the sanitizer build, whose
+// runtime holds terabytes of address space and answers a failed allocation
+// with its own report.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <regex>
+#include <string>
+
+#include "calculator/front_end.h"
+#include "calculator/globals.h"
+#include "calculator/shared/interrupt_signal.h"
+#include "calculator/shared/memory_reserve.h"
+#include "tests/calculator/test_support.h"
+
+namespace {
+
+// A graph file whose pathway has steps; its run takes milliseconds.
+const char* const MOLECULE = "six_ring_and_triangles";
+const std::string PATHWAY = std::string(MOLECULE) + "Pathway";
+// The largest block the programs' operator new keeps lists for
+// (block_cache.cpp), and the step between its classes.
+constexpr size_t LISTED_BLOCK_BYTES = 8192;
+constexpr size_t LIST_CLASS_BYTES = 16;
+// Room left above what a child holds, and a bucket array (of 8-byte
+// buckets) past the search's reserve and that room together.
+constexpr size_t HEADROOM_BYTES = size_t{8} << 20;
+constexpr size_t HUGE_BUCKET_COUNT = size_t{1} << 24;
+// Free room left in the C library's heap for the answer's small lists:
+// less than the pathway file's buffer (8 KiB) asks for.
+constexpr size_t SMALL_ROOM_BYTES = 4096;
+
+// A sink that keeps the compiler from dropping an allocation never used.
+void* volatile kept = nullptr;
+
+size_t addressSpaceInUse() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) << 10;
+    return 0;
+}
+
+void limitAddressSpace(size_t headroom) {
+    const rlim_t limit = addressSpaceInUse() + headroom;
+    const rlimit r{limit, limit};
+    if (setrlimit(RLIMIT_AS, &r) != 0) _exit(90);
+}
+
+// Maps what is left of the address space, down to a page.
+void takeAllAddressSpace() {
+    for (size_t n = size_t{1} << 30; n >= 4096; n /= 2)
+        while (mmap(nullptr, n, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0) != MAP_FAILED) {
+        }
+}
+
+// Takes the address space, then the free room of the C library's heap and
+// of operator new's lists, so that the next allocation fails.
+void takeAllMemory() {
+    takeAllAddressSpace();
+    for (size_t n = size_t{1} << 20; n >= LIST_CLASS_BYTES; n /= 2)
+        while ((kept = std::malloc(n)) != nullptr) {
+        }
+    const std::new_handler handler = std::set_new_handler(nullptr);
+    for (size_t n = 1; n <= LISTED_BLOCK_BYTES; n += LIST_CLASS_BYTES) {
+        try {
+            for (;;) kept = ::operator new(n);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    std::set_new_handler(handler);
+}
+
+// The new-handler of an answer that finds no room: each reserve the
+// programs' handler gives back is taken again at once.
+void answerAndTakeTheRoomBack() {
+    answerFailedAllocation();
+    takeAllAddressSpace();
+}
+
+// In the child: a normal run of MOLECULE in `dir` (its console into
+// stdout.txt), the reserve in place as veltrix has it.
+void runNormally(const scratchFolder& dir) {
+    const int out = open(dir.file("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || dup2(out, 1) < 0 || chdir(dir.path.c_str()) != 0) _exit(91);
+    installMemoryReserve();
+    assemblyCalculator(MOLECULE);
+    std::cout.flush();
+    std::filesystem::copy_file(PATHWAY, "normalPathway");
+}
+
+struct allocationCase {
+    const char* name;
+    void (*failAnAllocation)();
+    // The end of standard error. When the answer runs out, the earlier
+    // pathway file is left; else the answer writes it.
+    const char* message;
+};
+void PrintTo(const allocationCase& c, std::ostream* out) { *out << c.name; }
+
+void rehashPastTheReserve() {
+    limitAddressSpace(HEADROOM_BYTES);
+    graphHashMap.rehash(HUGE_BUCKET_COUNT);
+}
+
+void answerWithoutRoom(bool roomForTheLists) {
+    void* room = roomForTheLists ? std::malloc(SMALL_ROOM_BYTES) : nullptr;
+    // Keeps the room from joining the heap's free end.
+    kept = std::malloc(LIST_CLASS_BYTES);
+    limitAddressSpace(0);
+    takeAllMemory();
+    std::free(room);
+    std::set_new_handler(answerAndTakeTheRoomBack);
+    kept = ::operator new(HUGE_BUCKET_COUNT);
+}
+void answerFindsNoRoom() { answerWithoutRoom(false); }
+void answerRunsOutWithItsFileOpen() { answerWithoutRoom(true); }
+
+class AllocationPath : public ::testing::TestWithParam<allocationCase> {};
+
+TEST_P(AllocationPath, EndsWithStatus3AndAPathwayOfTheIndex) {
+    const allocationCase& c = GetParam();
+    scratchFolder dir;
+    dir.copyIn(fixture(MOLECULE), MOLECULE);
+    EXPECT_EXIT(
+        {
+            runNormally(dir);
+            c.failAnAllocation();
+            _exit(92);
+        },
+        ::testing::ExitedWithCode(OUT_OF_MEMORY_STATUS), std::string(c.message) + "$");
+    const std::string console = readFile(dir.file("stdout.txt"));
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(console, found, std::regex("Out of memory\\. Lowest AI found: (\\d+)\n"))) << console;
+    const std::string result = readFile(dir.file(std::string(MOLECULE) + "Out"));
+    EXPECT_NE(result.find("has assembly index: " + found[1].str() + "\n"), std::string::npos) << result;
+    // The answer's pathway is the normal run's: the tables it walks are
+    // whole. An answer that ran out leaves the normal run's file.
+    EXPECT_EQ(readFile(dir.file(PATHWAY)), readFile(dir.file("normalPathway")));
+    EXPECT_FALSE(fileExists(dir.file(PATHWAY + PARTIAL_PATHWAY_SUFFIX)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OutOfMemory, AllocationPath,
+    ::testing::Values(
+        allocationCase{"rehashPastTheReserve", rehashPastTheReserve, ": out of memory\n"},
+        allocationCase{"answerFindsNoRoom", answerFindsNoRoom,
+                       ": out of memory before the pathway file was written; an earlier one is kept\n"},
+        allocationCase{"answerRunsOutWithItsFileOpen", answerRunsOutWithItsFileOpen,
+                       "six_ring_and_trianglesPathway: out of memory while the pathway file was written; an "
+                       "earlier one is kept\n"}),
+    [](const ::testing::TestParamInfo<allocationCase>& info) { return info.param.name; });
+
+// A nothrow request the address space cannot hold answers null, and the
+// run goes on unmarked: its caller has a way on without the memory.
+TEST(OutOfMemory, ANothrowRequestAnswersNullAndMarksNothing) {
+    EXPECT_EXIT(
+        {
+            installMemoryReserve();
+            limitAddressSpace(HEADROOM_BYTES);
+            kept = ::operator new(size_t{1} << 36, std::nothrow);
+            const bool answered = kept == nullptr && !memoryRanOut() && interruptSignal == 0;
+            kept = new (std::nothrow) char[size_t{1} << 36];
+            _exit(answered && kept == nullptr && !memoryRanOut() && interruptSignal == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
