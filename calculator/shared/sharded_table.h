@@ -88,6 +88,20 @@ class shardedTable {
     using iterator = basicIterator<false>;
     using const_iterator = basicIterator<true>;
 
+    // The size at which the table is cut, in one call between two polls.
+    // The cut hashes every entry and moves its node into its part (no entry
+    // is copied or allocated): 30-50 ms for a DAG level of 65536 entries on
+    // a loaded machine, where the standard table's own rehash at that size
+    // takes about 10, and about what a part's rehash takes once the table
+    // holds 50 million. An interrupt is answered within a second or two, so
+    // cutting a part at a time, with lookups that search both forms while
+    // it lasts, would buy nothing. Below this size a table's own rehashes
+    // are shorter still.
+    static constexpr size_t SPLIT_ENTRIES = size_t{1} << 16;
+
+    // Whether the table has been cut into its parts.
+    bool cut() const { return parts_ != nullptr; }
+
     shardedTable() = default;
     shardedTable(const shardedTable& other)
         : whole_(other.whole_),
@@ -222,15 +236,6 @@ class shardedTable {
     static constexpr size_t PARTS = size_t{1} << PART_BITS;
     using partArray = std::array<Table, PARTS>;
     static constexpr size_t PAST_END = PARTS;
-    // The size at which the table is cut, in one call between two polls.
-    // Cutting moves every node once (no entry is copied or allocated), a
-    // few milliseconds at 65536 entries: about what the standard table's own
-    // rehash at twice that size takes, and far less than a part's rehash
-    // when the table holds tens of millions. Cutting a part at a time would
-    // need lookups that search both forms while it lasts, for no gain at
-    // this size. Below it a table has at most a few hundred kilobytes of
-    // buckets, which one rehash goes through in under a millisecond or two.
-    static constexpr size_t SPLIT_ENTRIES = size_t{1} << 16;
 
     size_t partCount() const { return parts_ ? PARTS : 1; }
     Table& part(size_t p) { return parts_ ? (*parts_)[p] : whole_; }
