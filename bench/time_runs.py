@@ -14,6 +14,11 @@ usage:
       the runs of "molecules" under GNU time, for the peak resident memory
       of each process: "molecules: N mismatches: M peak_kib: P
       peak_kib_max: X"
+  time_runs.py instructions PROGRAM FOLDER [OPTION ...]
+      the runs of "molecules" under valgrind's callgrind, for the
+      instructions each process executes, start and end included (a figure
+      a busy machine does not change): "molecules: N mismatches: M
+      instructions: I" (their sum)
   time_runs.py molecule PROGRAM MOLFILE [OPTION ...]
       one process on one molfile (its index is not checked), then the same
       under GNU time: "search_ms: T cpu_ms: C minflt: F peak_kib: P"
@@ -93,16 +98,23 @@ def report(count, mismatches, ticks, cpu, faults=None):
     return 1 if mismatches else 0
 
 
-def each_molecule(program, folder, options, peak=False):
+COLLECTED = re.compile(r"Collected : (\d+)")
+
+
+def each_molecule(program, folder, options, peak=False, counted=False):
     """Runs PROGRAM once per molecule of FOLDER's ma-index.csv, each in a
     scratch folder of its own, printing each mismatch; returns (bond count,
     search ticks, processor seconds, peak KiB, mismatched, minor faults) per
     molecule. The peak is measured (under GNU time) only when asked, else 0;
-    then the processor time and the faults are GNU time's too."""
+    then the processor time and the faults are GNU time's too. When
+    `counted`, the runs go under callgrind and the peak's place holds the
+    instructions of the process."""
     runs = []
     with tempfile.TemporaryDirectory(prefix="time_runs.") as scratch:
         peak_file = os.path.join(scratch, "time_runs.peak")
         timer = [GNU_TIME, "-f", "%M", "-o", peak_file] if peak and os.access(GNU_TIME, os.X_OK) else []
+        if counted:
+            timer = ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", "--log-file=" + peak_file]
         for file_name, index in read_expected(os.path.join(folder, "ma-index.csv")):
             name = file_name[:-4] if file_name.endswith(".mol") else file_name
             path = os.path.join(folder, file_name)
@@ -118,9 +130,27 @@ def each_molecule(program, folder, options, peak=False):
             if mismatched:
                 print("MISMATCH %s: expected %s, got %s" % (file_name, index, found.group(2) if found else "none"))
             ticks = sum(int(t) for t in TIME.findall(out))
-            runs.append((bond_count(path), ticks, cpu, read_peak(peak_file), mismatched, minflt))
+            runs.append((bond_count(path), ticks, cpu, read_collected(peak_file) if counted else read_peak(peak_file),
+                         mismatched, minflt))
             clear(scratch)
     return runs
+
+
+def read_collected(path):
+    """The instruction count callgrind's log at PATH reports, or 0."""
+    try:
+        with open(path) as f:
+            found = COLLECTED.search(f.read())
+    except OSError:
+        return 0
+    return int(found.group(1)) if found else 0
+
+
+def instructions(program, folder, options):
+    runs = each_molecule(program, folder, options, counted=True)
+    print("molecules: %d mismatches: %d instructions: %d" % (len(runs), sum(r[4] for r in runs),
+                                                            sum(r[3] for r in runs)))
+    return 1 if any(r[4] for r in runs) else 0
 
 
 def report_runs(runs):
@@ -197,7 +227,8 @@ def battery(program, folder, options):
 
 
 def main(argv):
-    if len(argv) < 3 or argv[1] not in ("startup", "molecules", "battery", "sizes", "peaks", "molecule"):
+    if len(argv) < 3 or argv[1] not in ("startup", "molecules", "battery", "sizes", "peaks", "molecule",
+                                                 "instructions"):
         print(__doc__, file=sys.stderr)
         return 2
     program = os.path.abspath(argv[2])
@@ -208,7 +239,7 @@ def main(argv):
         return 2
     folder = os.path.abspath(argv[3])
     return {"molecules": molecules, "battery": battery, "sizes": sizes, "peaks": peaks,
-            "molecule": molecule}[argv[1]](program, folder, argv[4:])
+            "molecule": molecule, "instructions": instructions}[argv[1]](program, folder, argv[4:])
 
 
 if __name__ == "__main__":
