@@ -40,18 +40,22 @@ std::map<typename Table::key_type, int> walked(const Table& t) {
 }
 
 // Every entry of `m` found in `t` with its value, through each lookup, and
-// nothing else: the walk and the count agree.
+// nothing else: the walk and the count agree. (Counted, not asserted entry
+// by entry: the tables past the cut hold tens of thousands.)
 void expectSame(const intTable& t, const model& m) {
     ASSERT_EQ(t.size(), m.size());
     EXPECT_EQ(t.empty(), m.empty());
+    size_t wrong = 0;
     for (const auto& entry : m) {
         const auto at = t.find(entry.first);
-        ASSERT_NE(at, t.end()) << entry.first;
-        EXPECT_EQ(at->second, entry.second);
-        EXPECT_EQ(t.at(entry.first), entry.second);
-        EXPECT_EQ(t.count(entry.first), 1u);
+        if (at == t.end() || at->second != entry.second || t.at(entry.first) != entry.second ||
+            t.count(entry.first) != 1)
+            ++wrong;
     }
-    EXPECT_EQ(walked(t), m);
+    EXPECT_EQ(wrong, 0u);
+    std::vector<std::pair<int, int>> seen(t.begin(), t.end());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_TRUE((seen == std::vector<std::pair<int, int>>(m.begin(), m.end())));
 }
 
 // A table of keys 0 .. n-1 (key k, value 3k), with its model.
@@ -204,10 +208,9 @@ TEST_P(ShardedTableCut, KeepsEveryEntryFoundErasedAndWalkedOnBothSides) {
     }
     expectSame(t, m);
     // Erased down below the cut, it stays cut and keeps working.
-    while (t.size() > 100) {
-        const int key = t.begin()->first;
-        EXPECT_EQ(t.erase(key), 1u);
-        m.erase(key);
+    for (auto at = t.begin(); t.size() > 100;) {
+        m.erase(at->first);
+        at = t.erase(at);
     }
     EXPECT_TRUE(t.cut());
     expectSame(t, m);
