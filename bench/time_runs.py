@@ -106,7 +106,7 @@ def each_molecule(program, folder, options, peak=False, counted=False):
     scratch folder of its own, printing each mismatch; returns (bond count,
     search ticks, processor seconds, peak KiB, mismatched, minor faults) per
     molecule. The peak is measured (under GNU time) only when asked, else 0;
-    then the processor time and the faults are GNU time's too. When
+    then the processor time and the faults include GNU time's own. When
     `counted`, the runs go under callgrind and the peak's place holds the
     instructions of the process."""
     runs = []
