@@ -195,7 +195,7 @@ TEST_P(ShardedTableCut, KeepsEveryEntryFoundErasedAndWalkedOnBothSides) {
     grow(CUT + CUT / 2);
     EXPECT_EQ(t.erase(first), 1u);
     m.erase(first);
-    EXPECT_EQ(t.erase(0), 0u);  // no key is a multiple of 7 plus 0
+    EXPECT_EQ(t.erase(0), 0u);  // every key is 7k + 1
     EXPECT_EQ(t.find(0), t.end());
     EXPECT_EQ(t.count(0), 0u);
     for (auto at = t.begin(); at != t.end();) {
