@@ -140,6 +140,11 @@ void insertBy(insertion how, intTable& t, model& m, int key, int value) {
     m[key] = value;
 }
 
+std::string insertionName(const testing::TestParamInfo<insertion>& info) {
+    static const char* const NAMES[] = {"subscript", "insert", "emplace"};
+    return NAMES[static_cast<int>(info.param)];
+}
+
 TEST_P(ShardedTableCut, KeepsEveryEntryFoundErasedAndWalkedOnBothSides) {
     model m;
     intTable t;
@@ -217,7 +222,7 @@ TEST_P(ShardedTableCut, KeepsEveryEntryFoundErasedAndWalkedOnBothSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachInsertion, ShardedTableCut,
-                         testing::Values(insertion::subscript, insertion::insert, insertion::emplace));
+                         testing::Values(insertion::subscript, insertion::insert, insertion::emplace), insertionName);
 
 // Moves, swaps, copies, comparisons and clears, each between tables of
 // either form: whole (a few entries) or cut (past SPLIT_ENTRIES).
