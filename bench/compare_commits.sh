@@ -3,22 +3,39 @@
 # git worktree of a scratch folder (Release, beside the working tree's own
 # build, which must be built), then times both in one run on the same
 # inputs and prints each figure, old and new, with the ratio new/old:
-#   - start-up: processor time per run of 200 runs on a missing name;
+#   - start-up: processor time and minor page faults per run of 200 runs on
+#     a missing name;
 #   - veltrix, one process per molecule of FOLDER: summed "time to
-#     completion" and the processes' processor time;
+#     completion", the processes' processor time, the mean minor page faults
+#     of a process and the mean and largest peak resident memory of one;
 #   - the exact battery (-algoType=4 -searchDepth=0) over FOLDER in one
 #     process;
-#   - the suite's graph algorithms 0, 2 and 3, one process per molecule.
-# Every index of every run is checked against FOLDER's ma-index.csv; the
-# script exits 1 when any disagrees. Each figure is the least of REPEAT (3)
-# runs of old and new taken in turn.
+#   - the suite's graph algorithms 0, 2 and 3, one process per molecule, as
+#     veltrix;
+#   - veltrix on each molfile of SINGLES, one process each: its "time to
+#     completion", minor page faults and peak memory (default: gdb13_1201's
+#     0044, 5 bonds, and gdb17_200's 101, 19 bonds, beside FOLDER, where
+#     they are).
+# A process's fixed costs (start, tables built and zeroed per search) show
+# in its minor faults and in the search times of small molecules, where a
+# battery or a large molecule hides them. Every index of every run is
+# checked against FOLDER's ma-index.csv; the script exits 1 when any
+# disagrees. Each figure is the least (STAT=median: the median) of REPEAT
+# (3) runs of old and new taken in turn; the peaks come from one run of each
+# under GNU time (/usr/bin/time, Debian package `time`; 0 without it). On a
+# busy machine take REPEAT=9 STAT=median and read the ratios.
 # PAIRS=N times larger molecules instead: N molecules of 27-39 bonds, each
 # two molecules of FOLDER (evenly spread over it) joined by a single bond
 # (join_molecules.py). They have no published indices, so every run is
 # checked against the indices of COMMIT's exact battery.
 # OLD_BUILD=DIR uses DIR, an existing Release build of COMMIT, instead of
 # building it.
-#   [REPEAT=N] [JOBS=N] [PAIRS=N] [OLD_BUILD=DIR] bench/compare_commits.sh COMMIT [FOLDER] [BUILD_DIR]
+#   [REPEAT=N] [STAT=least|median] [JOBS=N] [PAIRS=N] [OLD_BUILD=DIR] [SINGLES="A.mol B.mol"]
+#     bench/compare_commits.sh COMMIT [FOLDER] [BUILD_DIR]
+# for example, against the ready build of ac88ec9 and then against 3e15470's:
+#   REPEAT=9 STAT=median OLD_BUILD=/work/build-ac88 bench/compare_commits.sh ac88ec9 \
+#     /work/shared/data/molecules/gdb17_200
+#   OLD_BUILD=/work/build-base bench/compare_commits.sh 3e15470 /work/shared/data/molecules/gdb17_200
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 tree=$(cd "$here/.." && pwd)
@@ -26,6 +43,14 @@ commit=${1:?usage: bench/compare_commits.sh COMMIT [FOLDER] [BUILD_DIR]}
 folder=$(cd "${2:-$tree/../shared/data/molecules/gdb17_200}" && pwd)
 build=$(cd "${3:-$tree/build}" && pwd)
 timer="python3 $here/time_runs.py"
+singles=()
+if [ -n "${SINGLES+set}" ]; then
+  read -r -a singles <<< "$SINGLES"
+else
+  for mol in "$folder/../gdb13_1201/0044.mol" "$folder/../gdb17_200/101.mol"; do
+    [ -f "$mol" ] && singles+=("$(cd "$(dirname "$mol")" && pwd)/$(basename "$mol")")
+  done
+fi
 
 scratch=$(mktemp -d)
 cleanup() {
@@ -83,11 +108,21 @@ status=0
 figure() { sed -n "s/.*$1: \([0-9.]*\).*/\1/p" <<< "$2"; }
 ratio() { awk -v n="$2" -v o="$1" 'BEGIN { if (o > 0) printf "%.3f", n / o; else print "-" }'; }
 row() { printf '%-44s %12s %12s %8s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")"; }
-# least FIGURE LINES: the smallest FIGURE over the lines of a repeated run.
-least() { sed -n "s/.*$1: \([0-9.]*\).*/\1/p" <<< "$2" | sort -g | head -n 1; }
+# pick FIGURE LINES: the smallest FIGURE over the lines of a repeated run
+# (STAT=median: their median); a loaded machine only ever adds time.
+pick() {
+  local values
+  values=$(sed -n "s/.*$1: \([0-9.]*\).*/\1/p" <<< "$2" | sort -g)
+  if [ "${STAT:-least}" = median ]; then
+    awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }' <<< "$values"
+  else
+    head -n 1 <<< "$values"
+  fi
+}
 # measure LABEL MODE PROGRAM OPTION...: runs old and new in turn, REPEAT times
-# (3), and prints their rows with the least time of each; a loaded machine
-# only ever adds time.
+# (3), and prints their rows with the figure pick takes of each; the runs of
+# one process per molecule also their faults and, from one more run of
+# each, their peaks.
 measure() {
   local label=$1 mode=$2 program=$3
   shift 3
@@ -98,8 +133,16 @@ measure() {
     out=$($timer "$mode" "$build/$program" "$folder" "$@") || status=1
     n+=$out$'\n'
   done
-  row "$label search s" "$(least search_s "$o")" "$(least search_s "$n")"
-  row "$label process cpu s" "$(least cpu_s "$o")" "$(least cpu_s "$n")"
+  row "$label search s" "$(pick search_s "$o")" "$(pick search_s "$n")"
+  row "$label process cpu s" "$(pick cpu_s "$o")" "$(pick cpu_s "$n")"
+  if [ "$mode" = molecules ]; then
+    row "$label minor faults" "$(pick minflt "$o")" "$(pick minflt "$n")"
+    local po pn
+    po=$($timer peaks "$old/$program" "$folder" "$@") || status=1
+    pn=$($timer peaks "$build/$program" "$folder" "$@") || status=1
+    row "$label peak KiB, mean" "$(figure peak_kib "$po")" "$(figure peak_kib "$pn")"
+    row "$label peak KiB, largest" "$(figure peak_kib_max "$po")" "$(figure peak_kib_max "$pn")"
+  fi
   printf '%-44s %12s %12s\n' "$label mismatches" "$(figure mismatches "$o" | sort -g | tail -n 1)" \
     "$(figure mismatches "$n" | sort -g | tail -n 1)"
   grep MISMATCH <<< "$o" | sort -u | sed 's/^/  old: /'
@@ -114,7 +157,19 @@ for p in veltrix veltrix-suite; do
     o+=$($timer startup "$old/$p")$'\n'
     n+=$($timer startup "$build/$p")$'\n'
   done
-  row "$p start-up cpu ms per run" "$(least cpu_ms "$o")" "$(least cpu_ms "$n")"
+  row "$p start-up cpu ms per run" "$(pick cpu_ms "$o")" "$(pick cpu_ms "$n")"
+  row "$p start-up minor faults per run" "$(pick minflt "$o")" "$(pick minflt "$n")"
+done
+for mol in "${singles[@]}"; do
+  o= n=
+  for ((r = 0; r < ${REPEAT:-3}; ++r)); do
+    o+=$($timer molecule "$old/veltrix" "$mol" -pathway=0)$'\n' || status=1
+    n+=$($timer molecule "$build/veltrix" "$mol" -pathway=0)$'\n' || status=1
+  done
+  label="veltrix $(basename "$(dirname "$mol")")/$(basename "$mol")"
+  row "$label search ms" "$(pick search_ms "$o")" "$(pick search_ms "$n")"
+  row "$label minor faults" "$(pick minflt "$o")" "$(pick minflt "$n")"
+  row "$label peak KiB" "$(pick peak_kib "$o")" "$(pick peak_kib "$n")"
 done
 measure "veltrix per molecule" molecules veltrix -pathway=0
 measure "battery -searchDepth=0, one process" battery veltrix-suite -searchDepth=0 -pathway=0

@@ -1,7 +1,8 @@
 // The reserve, the new-handler and the out-of-memory line (memory_reserve.h).
 #include "calculator/shared/memory_reserve.h"
 
-#include <cstdlib>
+#include <sys/mman.h>
+
 #include <iostream>
 #include <new>
 
@@ -17,21 +18,33 @@ void* searchReserve = nullptr;
 void* answerReserve = nullptr;
 bool ranOut = false;
 
+constexpr size_t RESERVE_BLOCK_BYTES = MEMORY_RESERVE_BYTES / 2;
+
+// A block of address space (what `prlimit --as` counts) and no memory:
+// mapped without access, so no page of it is ever touched (malloc would
+// write a chunk header into its first page), or null if there is none.
+void* takeReserveBlock() {
+    void* block = mmap(nullptr, RESERVE_BLOCK_BYTES, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+void giveBackReserveBlock(void*& block) {
+    munmap(block, RESERVE_BLOCK_BYTES);
+    block = nullptr;
+}
+
 }  // namespace
 
 void installMemoryReserve() {
-    // Never touched, so they hold address space (what `prlimit --as`
-    // counts) and no memory.
-    if (!searchReserve) searchReserve = std::malloc(MEMORY_RESERVE_BYTES / 2);
-    if (!answerReserve) answerReserve = std::malloc(MEMORY_RESERVE_BYTES / 2);
+    if (!searchReserve) searchReserve = takeReserveBlock();
+    if (!answerReserve) answerReserve = takeReserveBlock();
     std::set_new_handler(answerFailedAllocation);
 }
 
 void answerFailedAllocation() {
     if (answerInProgress()) {
         if (answerReserve) {
-            std::free(answerReserve);
-            answerReserve = nullptr;
+            giveBackReserveBlock(answerReserve);
             return;
         }
         // Not even the answer's room is left: it ends as it is, with the
@@ -40,8 +53,7 @@ void answerFailedAllocation() {
     }
     ranOut = true;
     if (searchReserve) {
-        std::free(searchReserve);
-        searchReserve = nullptr;
+        giveBackReserveBlock(searchReserve);
         // Answered at the next poll, like a signal.
         interruptSignal = OUT_OF_MEMORY_MARK;
         return;
