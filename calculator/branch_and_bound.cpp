@@ -98,8 +98,9 @@ void initialRecursiveAssembly(assemblyState& state, int& minAI, std::ofstream& o
     if (!stepPrologue(state, minAI)) return;
     std::vector<std::map<int, initialDuplicateSet>> levels;
     // The root's classes hold every occurrence of the molecule; they are
-    // given back between polls.
-    const releasedAtScopeEnd<std::vector<std::map<int, initialDuplicateSet>>> release{levels};
+    // given back between polls, or left to the process's end once the
+    // budget stopped the run.
+    const releasedAtScopeEnd<std::vector<std::map<int, initialDuplicateSet>>> release{levels, &interruptFlag};
     bool limitReached = false;
     initialRecursiveEnumeration(state, levels, limitReached);
     if (limitReached) {

@@ -34,8 +34,9 @@ void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicat
 void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, initialDuplicateSet>>& levels,
                                  bool& limitReached) {
     std::vector<dagLevelMap> dagLevels(2);
-    // Its tens of millions of nodes are given back between polls.
-    const releasedAtScopeEnd<std::vector<dagLevelMap>> release{dagLevels};
+    // Its tens of millions of nodes are given back between polls, or left to
+    // the process's end once the budget stopped the run.
+    const releasedAtScopeEnd<std::vector<dagLevelMap>> release{dagLevels, &interruptFlag};
     std::vector<initialPotentialDuplicate> current;
     const size_t fragmentCount = state.fragments.size();
 

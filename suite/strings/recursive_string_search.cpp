@@ -218,12 +218,12 @@ void stringRecEnum(stringAssemblyState& state, std::vector<std::map<int, stringS
             if (stop) {
                 // The last round: the pairs' copies still count as covered.
                 std::vector<stringPairMatching> unused;
-                set.matchList(next, unused, covered, state.intervals);
+                set.matchList(next, unused, covered, state.intervals, true);
             } else if (L == 2) {
-                set.matchListRec(next, covered, state.intervals);
+                set.matchListRec(next, covered, state.intervals, true);
             } else {
                 std::vector<stringPairMatching> unused;
-                set.matchList(next, unused, state.intervals);
+                set.matchList(next, unused, state.intervals, true);
             }
         }
         if (stop || !grew) break;
