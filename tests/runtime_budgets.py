@@ -3,7 +3,7 @@
 outlasts it, and checks that the run stops near its budget and writes what a
 stopped run writes.
 
-usage: runtime_budgets.py VELTRIX SUITE TREE
+usage: runtime_budgets.py [--memory-limit MIB] VELTRIX SUITE TREE
 
 TREE is the top of the checkout (the lipid fixtures and the examples are read
 from it). The inputs are made in a scratch folder: a 100-bond lipid with its
@@ -26,6 +26,11 @@ slow machine), have reached its budget (or the row tests nothing), and leave:
 - string algorithms 0 and 4: the long line's best index, and the length less
   1 for the line after it.
 
+With --memory-limit, every run's address space is limited to MIB (the rows
+stop at a few hundred MiB; a search that ignores its budget runs into the
+limit instead of taking the machine's memory). Not for the sanitizer build,
+whose runtime reserves terabytes of address space at its start.
+
 Exits 0 when every row passes, 1 otherwise.
 """
 import json
@@ -41,9 +46,6 @@ PASSED, FAILED = 0, 1
 SLACK = 3.0
 # Far past any budget here: a search that ignores its budget is ended.
 RUN_TIMEOUT = 300
-# The address space a run may take, in bytes: the rows stop at a few hundred
-# MiB.
-MEMORY_LIMIT = 4 * 1024 ** 3
 NO_INDEX_YET = 2147483647
 
 LIPID = "lipid100"
@@ -100,12 +102,15 @@ def children_seconds():
     return usage.ru_utime + usage.ru_stime
 
 
-def run(program, folder, name, options):
-    """(status, console, processor seconds) of one run; the status is None
+def run(program, folder, name, options, memory_limit):
+    """(status, console, processor seconds) of one run, its address space
+    limited to `memory_limit` bytes unless that is None; the status is None
     when the run was ended after RUN_TIMEOUT. The rows run one at a time, so
     the processor time of the ended children grows by this run's alone."""
-    def limit():
-        resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+    limit = None
+    if memory_limit is not None:
+        def limit():
+            resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit))
     before = children_seconds()
     with tempfile.TemporaryFile() as console:
         proc = subprocess.Popen([program, name] + options, cwd=folder, stdout=console, stderr=subprocess.STDOUT,
@@ -186,7 +191,7 @@ def string_problems(folder, options):
     return problems
 
 
-def check_row(programs, inputs, row):
+def check_row(programs, inputs, row, memory_limit):
     name, program, options, inp, budget, pathway = row
     folder = tempfile.mkdtemp(prefix="runtime_budget_")
     try:
@@ -194,7 +199,7 @@ def check_row(programs, inputs, row):
             source = os.path.join(inputs, entry)
             (shutil.copytree if os.path.isdir(source) else shutil.copy)(source, os.path.join(folder, entry))
         options = options + ["-runTime=%d" % int(budget * 1000000)]
-        status, console, seconds = run(programs[program], folder, inp, options)
+        status, console, seconds = run(programs[program], folder, inp, options, memory_limit)
         problems = []
         if status != 0:
             problems.append("status %s: %r" % (status, console[-300:]))
@@ -215,6 +220,10 @@ def check_row(programs, inputs, row):
 
 
 def main(argv):
+    memory_limit = None
+    if len(argv) > 2 and argv[1] == "--memory-limit":
+        memory_limit = int(argv[2]) * 1024 * 1024
+        argv = argv[:1] + argv[3:]
     if len(argv) != 4:
         print(__doc__)
         return 2
@@ -224,7 +233,7 @@ def main(argv):
         make_inputs(os.path.abspath(argv[3]), inputs)
         problems = []
         for row in ROWS:
-            row_problems, line = check_row(programs, inputs, row)
+            row_problems, line = check_row(programs, inputs, row, memory_limit)
             print(line + ("" if not row_problems else ": FAILED"), flush=True)
             problems += row_problems
     finally:
