@@ -19,10 +19,11 @@
 // Level s = 2, 3, ... then files every occurrence of `cur` (s bonds each) by
 // `idOf(occurrence)`, asking `overLimit()` after each: true abandons the
 // enumeration, and the result is false; so does a spent budget, tested
-// before every occurrence and every set (interruptFlag then tells which). An id above `id0` drops its
-// occurrence and makes the level the last: its valid sets only list their
-// coexisting pairs. On any other level `addLevel()` gives the DAG the level
-// the growth writes into, and every valid set lists its pairs and grows its
+// before every occurrence and every set (interruptFlag then tells which).
+// An id above `id0` drops its occurrence and makes the level the last: its
+// valid sets only list their coexisting pairs. On any other level
+// `addLevel()` gives the DAG the level the growth writes into, and every
+// valid set lists its pairs and grows its
 // paired members into the next list through `pairAndGrowSet(set, next, seen)`,
 // which tells whether it grew one (ORed into `grew`). The loop ends after
 // the stop level or after a level without a valid set; the result is then
