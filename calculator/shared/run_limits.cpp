@@ -33,7 +33,11 @@ bool processorTimeExceededWatched(processorTimeWatch& watch, std::clock_t since,
         watch.safePoints = 1;
     }
     const std::clock_t used = std::clock() - since;
-    if (static_cast<uint64_t>(used) > static_cast<uint64_t>(budget)) return true;
+    if (static_cast<uint64_t>(used) > static_cast<uint64_t>(budget)) {
+        // Whoever clears the stop and checks again gets a fresh reading.
+        watch = processorTimeWatch();
+        return true;
+    }
     const uint64_t leftTicks = static_cast<uint64_t>(budget) - static_cast<uint64_t>(used);
     const uint64_t readTicks = static_cast<uint64_t>(PROCESSOR_CLOCK_READ_NS / NS_PER_TICK);
     watch.nextReadNs =

@@ -44,6 +44,15 @@ TEST(ProcessorTimeWatched, ANewStartOrBudgetIsCheckedAtOnce) {
     EXPECT_TRUE(processorTimeExceededWatched(watch, since, 0));
 }
 
+// A stop that is cleared (as the tests of the searches clear interruptFlag)
+// is found again by the next check.
+TEST(ProcessorTimeWatched, ASpentBudgetIsFoundAgainAtTheNextCheck) {
+    processorTimeWatch watch;
+    const std::clock_t since = std::clock();
+    spend(since, 1);
+    for (int check = 0; check < 3; ++check) EXPECT_TRUE(processorTimeExceededWatched(watch, since, 0)) << check;
+}
+
 // A budget spent while the checks go on is found within the safe points of
 // one look at the wall clock once the reading it scheduled is due: a few
 // milliseconds of processor time past the budget.
