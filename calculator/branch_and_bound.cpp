@@ -15,6 +15,7 @@
 #include "calculator/globals.h"
 #include "calculator/interrupt.h"
 #include "calculator/pathway_writer.h"
+#include "calculator/search_limits.h"
 #include "calculator/state_bounds.h"
 #include "calculator/shared/progress_line.h"
 #include "calculator/shared/run_limits.h"
@@ -30,7 +31,8 @@ std::vector<validMatchings> buildPairs(const Set& cls) {
     std::vector<validMatchings> pairs;
     const auto& members = cls.members;
     for (size_t i = 0; i < members.size(); ++i) {
-        pollInterrupt();
+        // A stopped run takes no pair of the list.
+        if (timeLimitReached()) return pairs;
         for (size_t j = i + 1; j < members.size(); ++j) {
             const edgeMask& left = memberMask(members[i]);
             const edgeMask& right = memberMask(members[j]);
@@ -45,9 +47,7 @@ std::vector<validMatchings> buildPairs(const Set& cls) {
 // Common first step of both levels; false when the search must return.
 bool stepPrologue(assemblyState& state, int& minAI) {
     ++recursiveCount;
-    pollInterrupt();
-    if (processorTimeExceeded(startTime, runTimeMax)) interruptFlag = true;
-    if (interruptFlag) return false;
+    if (timeLimitReached()) return false;
     const int ai = totalBonds - 1 - state.removedBonds;
     if (ai < minAI) {
         minAI = ai;
@@ -98,8 +98,9 @@ void initialRecursiveAssembly(assemblyState& state, int& minAI, std::ofstream& o
     if (!stepPrologue(state, minAI)) return;
     std::vector<std::map<int, initialDuplicateSet>> levels;
     // The root's classes hold every occurrence of the molecule; they are
-    // given back between polls.
-    const releasedAtScopeEnd<std::vector<std::map<int, initialDuplicateSet>>> release{levels};
+    // given back between polls, or left to the process's end once the
+    // budget stopped the run.
+    const releasedAtScopeEnd<std::vector<std::map<int, initialDuplicateSet>>> release{levels, &interruptFlag};
     bool limitReached = false;
     initialRecursiveEnumeration(state, levels, limitReached);
     if (limitReached) {
@@ -113,9 +114,8 @@ void initialRecursiveAssembly(assemblyState& state, int& minAI, std::ofstream& o
             if (entry.second.members.size() < 2) continue;
             std::vector<validMatchings> pairs = buildPairs(entry.second);
             for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
-                pollInterrupt();
                 // Once the run is stopped every child would return at once.
-                if (interruptFlag) return;
+                if (timeLimitReached()) return;
                 assemblyState child;
                 makeChild(state, *pair, child);
                 const int bound = fragmentBound(child, static_cast<int>(child.fragments[0].count()));
@@ -144,7 +144,7 @@ void dagRecursiveAssembly(assemblyState& state, int& minAI) {
         std::vector<edgeMask> covered(fragmentCount);
         edgeMask running;
         for (auto& entry : *level) {
-            pollInterrupt();
+            if (timeLimitReached()) return;
             dagDuplicateSet& cls = entry.second;
             if (cls.unpaired) continue;
             edgeMask classUnion;
@@ -164,8 +164,7 @@ void dagRecursiveAssembly(assemblyState& state, int& minAI) {
 
             std::vector<validMatchings> pairs = buildPairs(cls);
             for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
-                pollInterrupt();
-                if (interruptFlag) return;
+                if (timeLimitReached()) return;
                 assemblyState child;
                 makeChild(state, *pair, child);
                 int cut = postFragmentationCutoff(child, classUnion, running);

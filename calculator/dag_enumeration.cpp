@@ -9,6 +9,7 @@
 #include "calculator/canonical_ids.h"
 #include "calculator/globals.h"
 #include "calculator/interrupt.h"
+#include "calculator/search_limits.h"
 #include "calculator/shared/run_limits.h"
 
 namespace {
@@ -45,8 +46,7 @@ int dagRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, dagD
         std::map<int, dagDuplicateSet>& next = levels.back();
         std::map<int, dagDuplicateSet>& current = levels[levels.size() - 2];
         for (auto& entry : current) {
-            pollInterrupt();
-            if (interruptFlag) return 0;
+            if (timeLimitReached()) return 0;
             if (entry.second.isValid() &&
                 dagDuplicateGenerator(entry.second, next, coverageLevel, state.fragments, maxId, aboveMaxId, noGrow))
                 grown = true;
@@ -70,7 +70,8 @@ bool dagDuplicateGenerator(dagDuplicateSet& set, std::map<int, dagDuplicateSet>&
     static std::vector<bool> paired;
     paired.assign(n, false);
     for (size_t i = 0; i < n; ++i) {
-        pollInterrupt();
+        // A stopped run's caller returns before it reads the next level.
+        if (timeLimitReached()) return result;
         potentialDuplicate& mi = set.members[i];
         for (size_t j = i + 1; j < n; ++j) {
             const potentialDuplicate& mj = set.members[j];

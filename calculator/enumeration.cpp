@@ -8,6 +8,7 @@
 #include "calculator/canonical_ids.h"
 #include "calculator/globals.h"
 #include "calculator/interrupt.h"
+#include "calculator/search_limits.h"
 #include "calculator/shared/run_limits.h"
 
 void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicate>& next, const edgeMask& allowed,
@@ -33,8 +34,9 @@ void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicat
 void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, initialDuplicateSet>>& levels,
                                  bool& limitReached) {
     std::vector<dagLevelMap> dagLevels(2);
-    // Its tens of millions of nodes are given back between polls.
-    const releasedAtScopeEnd<std::vector<dagLevelMap>> release{dagLevels};
+    // Its tens of millions of nodes are given back between polls, or left to
+    // the process's end once the budget stopped the run.
+    const releasedAtScopeEnd<std::vector<dagLevelMap>> release{dagLevels, &interruptFlag};
     std::vector<initialPotentialDuplicate> current;
     const size_t fragmentCount = state.fragments.size();
 
@@ -56,11 +58,7 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
         // Levels rarely shrink much from one size to the next.
         next.reserve(current.size());
         for (const initialPotentialDuplicate& q : current) {
-            pollInterrupt();
-            if (processorTimeExceeded(startTime, runTimeMax)) {
-                interruptFlag = true;
-                return;
-            }
+            if (timeLimitReached()) return;
             if (enumerationLimitExceeded(bitsetHashTable.size(), ENUM_MAX)) {
                 limitReached = true;
                 return;
@@ -71,17 +69,13 @@ void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int,
 
         bool anyValid = false;
         for (auto& entry : level) {
-            pollInterrupt();
-            if (processorTimeExceeded(startTime, runTimeMax)) {
-                interruptFlag = true;
-                return;
-            }
+            if (timeLimitReached()) return;
             initialDuplicateSet& cls = entry.second;
             if (!cls.isValid()) continue;
             const size_t n = cls.members.size();
             std::vector<bool> paired(n, false);
             for (size_t i = 0; i < n; ++i) {
-                pollInterrupt();
+                if (timeLimitReached()) return;
                 for (size_t j = i + 1; j < n; ++j) {
                     if (coexist(cls.members[i], cls.members[j]))
                         paired[i] = paired[j] = true;
@@ -117,7 +111,8 @@ void convertDag(std::vector<dagLevelMap>& dagLevels) {
         DAG[j].resize(dagLevels[j].size());
         int32_t seed = 0;
         for (const auto& entry : dagLevels[j]) {
-            pollInterrupt();
+            // A stopped run leaves the DAG part filled: no search reads it then.
+            if (timeLimitReached()) return;
             dagNode& node = DAG[j][j == 0 ? seed++ : entry.second.first];
             node.mask = entry.first;
             if (j == 0) {

@@ -16,6 +16,7 @@ assemblyPath* minAssemblyPath = nullptr;
 std::vector<edgeTriple> removedEdges;
 clock_t startTime = 0;
 bool interruptFlag = false;
+processorTimeWatch runTimeWatch;
 long long recursiveCount = 1;
 long long assemblyIx = 0;
 int totalBonds = 0;

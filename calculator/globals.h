@@ -17,6 +17,7 @@
 #include "calculator/shared/mask_words.h"
 #include "calculator/shared/molecule_graph.h"
 #include "calculator/shared/ring_hash.h"
+#include "calculator/shared/run_limits.h"
 #include "calculator/shared/sharded_table.h"
 #include "calculator/enumeration.h"
 #include "calculator/memo_records.h"
@@ -35,6 +36,7 @@ extern assemblyPath* minAssemblyPath;  // memo record of the best state; null; s
 extern std::vector<edgeTriple> removedEdges;  // bonds taken out before the search; filled by improvedBnB
 extern clock_t startTime;           // processor clock at the start of improvedBnB; 0
 extern bool interruptFlag;          // time limit exceeded; false; set by the searches, never cleared
+extern processorTimeWatch runTimeWatch;  // when the time checks read the clock next; set by timeLimitReached
 extern long long recursiveCount;    // search steps; 1; raised by every search call
 extern long long assemblyIx;        // states entered in the memo; 0; raised by the memo rule
 extern int totalBonds;              // bonds of the molecule as read; 0; set by improvedBnB

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "calculator/shared/poll_gaps.h"
@@ -140,9 +141,22 @@ void releaseAnsweringInterrupt(std::vector<Table>& tables) {
 }
 
 // Releases `tables` with releaseAnsweringInterrupt at every way out of the
-// scope it lives in.
+// scope it lives in. When `leftToProcessEndIf` points to a flag that is set
+// by then (a search stopped by its time budget, after which the run only
+// writes its result and ends), the tables are left to the process's end
+// instead, as the normal end leaves the program's tables: giving tens of
+// millions of entries back takes seconds past the budget. The sanitizer
+// build, whose leak check must see them given back, releases them always.
 template <typename Tables>
 struct releasedAtScopeEnd {
     Tables& tables;
-    ~releasedAtScopeEnd() { releaseAnsweringInterrupt(tables); }
+    const bool* leftToProcessEndIf = nullptr;
+    ~releasedAtScopeEnd() {
+        if (LEAVE_TABLES_TO_PROCESS_END && leftToProcessEndIf && *leftToProcessEndIf) {
+            // Never freed: the process's end gives it back at once.
+            new Tables(std::move(tables));
+            return;
+        }
+        releaseAnsweringInterrupt(tables);
+    }
 };

@@ -19,6 +19,31 @@ inline bool processorTimeExceeded(std::clock_t since, long budget) {
     return static_cast<uint64_t>(std::clock() - since) > static_cast<uint64_t>(budget);
 }
 
+// How a time check at every safe point of a search stays cheap. Reading the
+// processor clock is a system call of about a microsecond, longer than many a
+// loop turn; a coarse wall clock is read in a few nanoseconds. So a watched
+// check looks at the wall clock at one safe point in
+// SAFE_POINTS_PER_WALL_CLOCK_LOOK and reads the processor clock only once
+// PROCESSOR_CLOCK_READ_NS of wall time have passed since its last reading, or
+// sooner when less of the budget is left: a single-threaded process spends
+// no more processor time than wall time, so the budget is never passed by
+// more than that stretch and a few loop turns.
+constexpr uint32_t SAFE_POINTS_PER_WALL_CLOCK_LOOK = 32;
+constexpr int64_t PROCESSOR_CLOCK_READ_NS = 10000000;
+
+// The schedule of a watched check, for the start and budget it was made for.
+struct processorTimeWatch {
+    uint32_t safePoints = 0;  // safe points since the schedule was made
+    int64_t nextReadNs = 0;   // coarse wall time of the next reading of the processor clock
+    std::clock_t since = 0;
+    long budget = -1;
+};
+
+// processorTimeExceeded at a safe point, on the schedule of `watch`. The first
+// check of a new start or budget reads the processor clock, so a budget of 0
+// stops a search at its first step. A negative budget reads no clock.
+bool processorTimeExceededWatched(processorTimeWatch& watch, std::clock_t since, long budget);
+
 // Whether `held` distinct subgraphs pass a limit of `limit`. A negative limit
 // never fires; callers do the limit arithmetic in 64 bits so it cannot
 // overflow.

@@ -61,7 +61,8 @@ void purge(bool print) {
         for (size_t k = 0; k + 1 < dag.size(); ++k) {
             auto& upper = dag[k + 1];
             for (auto& [mask, node] : dag[k]) {
-                pollInterrupt();
+                // A stopped run searches no further: the DAG stays part purged.
+                if (timeLimitReached()) return;
                 std::vector<edgeMask> kept;
                 kept.reserve(node.second.size());
                 for (const edgeMask& child : node.second)

@@ -38,6 +38,7 @@ assemblyPath* minAssemblyPath = nullptr;
 int assemblyIx = 0;
 std::clock_t startTime = 0;
 bool interruptFlag = false;
+processorTimeWatch runTimeWatch;
 int totalBonds = 0;
 std::string moleculeName;
 std::vector<edgeTriple> removedEdges;

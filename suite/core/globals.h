@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "calculator/shared/run_limits.h"
 #include "calculator/shared/shared_state.h"
 #include "calculator/shared/sharded_table.h"
 #include "suite/core/core_types.h"
@@ -56,6 +57,7 @@ extern assemblyPath* minAssemblyPath; // null; record of the best state (pathway
 extern int assemblyIx;                // 0; serial number of memo entries; never reset
 extern std::clock_t startTime;        // 0; base of the time budget, set by the drivers that take one
 extern bool interruptFlag;            // false; set when the time budget is exceeded; never cleared
+extern processorTimeWatch runTimeWatch;  // when the time checks read the clock next; set by timeLimitReached
 extern int totalBonds;                // 0; bond count (or string units) of the current input
 extern std::string moleculeName;      // empty; graph pathway file name, set by the graph entries
 // programName ("veltrix-suite") and inputFileName: shared_state.h.

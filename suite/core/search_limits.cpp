@@ -7,6 +7,6 @@
 
 bool timeLimitReached() {
     pollInterrupt();
-    if (processorTimeExceeded(startTime, runTimeMax)) interruptFlag = true;
+    if (!interruptFlag && processorTimeExceededWatched(runTimeWatch, startTime, runTimeMax)) interruptFlag = true;
     return interruptFlag;
 }

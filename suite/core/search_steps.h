@@ -15,6 +15,7 @@
 #include "suite/core/interrupt.h"
 #include "suite/core/pathway_writer.h"
 #include "suite/core/recursive_search.h"
+#include "suite/core/search_limits.h"
 #include "suite/core/search_state.h"
 
 // A fresh child of `state` made by `pair`, with its savings.
@@ -38,13 +39,14 @@ bool admit(lightAssemblyState& parent, lightAssemblyState& child, const lightPai
 
 // The pairs from the last listed to the first: the child, the plain bound,
 // the memo and `recurse`; `after(pair)` runs after every pair, whichever way
-// it went. Returns false when `stop()` ended the loop before a pair.
-template <bool Print, typename Recurse, typename Stop, typename After>
+// it went. Returns false when a spent budget ended the loop before a pair:
+// every child would return at once, and a pruned one would not look at the
+// clock.
+template <bool Print, typename Recurse, typename After>
 bool tryPairsLastFirst(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, int& best, Recurse recurse,
-                       Stop stop, After after) {
+                       After after) {
     for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
-        pollInterrupt();
-        if (stop()) return false;
+        if (timeLimitReached()) return false;
         lightAssemblyState child = makeChild<Print>(state, *pair);
         if (mayImprove(child, child.maxDupBonds(), best) && admit<Print>(state, child, *pair)) recurse(child, best);
         after(*pair);
@@ -53,50 +55,48 @@ bool tryPairsLastFirst(lightAssemblyState& state, std::vector<lightPairMatching>
 }
 
 // The trial of the breadth-first recursions: the pairs from the last to the
-// first, stopping at once when interruptFlag is set; the kept copy of each
+// first, stopping at once when the budget is spent; the kept copy of each
 // pair tried, whether its child was pruned, refused by the memo or searched,
 // is forbidden for the pairs after it and their descendants. The caller
 // restores `forbidden` when this returns true.
 template <bool Print, typename Recurse>
 bool tryPairsForbiddingKeptCopies(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, int& best,
                                   maskSet& forbidden, Recurse recurse) {
-    return tryPairsLastFirst<Print>(
-        state, pairs, best, recurse, [] { return interruptFlag; },
-        [&](const lightPairMatching& pair) { forbidden.insert(pair.left); });
+    return tryPairsLastFirst<Print>(state, pairs, best, recurse,
+                                    [&](const lightPairMatching& pair) { forbidden.insert(pair.left); });
 }
 
 // Every pair of every class of two or more members, largest subgraphs first
 // (they save the most and tighten best early), last pair of a class first;
 // a child is searched with `recurse` when the plain bound lets it improve on
-// best and the memo admits it.
+// best and the memo admits it. A spent budget ends the loops before the next
+// set or pair.
 template <bool Print, typename Levels, typename Recurse>
 void expandEveryPair(lightAssemblyState& state, Levels& levels, int& best, Recurse recurse) {
     for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
         for (auto& entry : *level) {
+            if (timeLimitReached()) return;
             lightSet& set = entry.second;
             if (set.members.size() < 2) continue;
             std::vector<lightPairMatching> pairs;
             set.matchList(pairs);
-            tryPairsLastFirst<Print>(
-                state, pairs, best, recurse, [] { return false; }, [](const lightPairMatching&) {});
+            if (!tryPairsLastFirst<Print>(state, pairs, best, recurse, [](const lightPairMatching&) {})) return;
         }
     }
 }
 
 // How a later level treats its sets. The exact search bounds only the valid
 // sets of a level; the exact completion lets every set widen the running
-// coverage before the bounds of the sets after it, and stops at once between
-// sets and pairs after a time-out.
+// coverage before the bounds of the sets after it.
 struct laterLevelRules {
     bool everySetCovers = false;
-    bool stopsBetweenPairs = false;
 };
 
 // A later level of an exact search: the prologue, the enumeration of the
 // state (`enumerate` fills levels and coverage and returns the size of the
 // last level's subgraphs), the size table, then for every set of every level,
 // largest first, the set bound and the pairs with the child bound, the memo
-// and `recurse`.
+// and `recurse`. A spent budget ends the loops before the next set or pair.
 template <bool Print, typename Set, typename Enumerate, typename Recurse>
 void searchLaterLevel(lightAssemblyState& state, int& best, laterLevelRules rules, Enumerate enumerate,
                       Recurse recurse) {
@@ -118,8 +118,7 @@ void searchLaterLevel(lightAssemblyState& state, int& best, laterLevelRules rule
         std::vector<edgeMask> covered(state.fragments.size());
         edgeMask running;
         for (auto& [id, set] : *level) {
-            pollInterrupt();
-            if (rules.stopsBetweenPairs && interruptFlag) return;
+            if (timeLimitReached()) return;
             if (!rules.everySetCovers && !set.isValid()) continue;
             edgeMask total;
             for (size_t k = 0; k < set.unionPerFragment.size(); ++k) {
@@ -134,8 +133,7 @@ void searchLaterLevel(lightAssemblyState& state, int& best, laterLevelRules rule
             std::vector<lightPairMatching> pairs;
             set.matchList(pairs);
             for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
-                pollInterrupt();
-                if (rules.stopsBetweenPairs && interruptFlag) return;
+                if (timeLimitReached()) return;
                 lightAssemblyState child = makeChild<Print>(state, *pair);
                 if (!mayImprove(child, laterChildBound(child, total, running, pair->size), best)) continue;
                 if (admit<Print>(state, child, *pair)) recurse(child, best);

@@ -8,9 +8,8 @@
 
 namespace {
 
-// Every set widens the coverage, and a time-out ends the completion at the
-// next set or pair instead of letting the open levels finish.
-constexpr laterLevelRules COMPLETION_RULES{true, true};
+// Every set widens the coverage.
+constexpr laterLevelRules COMPLETION_RULES{true};
 
 template <bool Print>
 void completeExactly(lightAssemblyState& state, int& best) {

@@ -12,15 +12,18 @@
 #include "suite/core/core_types.h"
 #include "suite/core/fragment_dag.h"
 #include "suite/core/interrupt.h"
+#include "suite/core/search_limits.h"
 
 // The seeds of the state's single bonds are handed to `plant(seed, cur,
 // seen)`, which records them in the DAG and grows them into the first list.
 // Level s = 2, 3, ... then files every occurrence of `cur` (s bonds each) by
 // `idOf(occurrence)`, asking `overLimit()` after each: true abandons the
-// enumeration, and the result is false. An id above `id0` drops its
-// occurrence and makes the level the last: its valid sets only list their
-// coexisting pairs. On any other level `addLevel()` gives the DAG the level
-// the growth writes into, and every valid set lists its pairs and grows its
+// enumeration, and the result is false; so does a spent budget, tested
+// before every occurrence and every set (interruptFlag then tells which).
+// An id above `id0` drops its occurrence and makes the level the last: its
+// valid sets only list their coexisting pairs. On any other level
+// `addLevel()` gives the DAG the level the growth writes into, and every
+// valid set lists its pairs and grows its
 // paired members into the next list through `pairAndGrowSet(set, next, seen)`,
 // which tells whether it grew one (ORed into `grew`). The loop ends after
 // the stop level or after a level without a valid set; the result is then
@@ -39,7 +42,7 @@ bool enumerateFirstLevels(lightAssemblyState& state, int id0, std::vector<lightP
         std::map<int, lightSet> classes;
         bool stop = false;
         for (lightMatching& m : cur) {
-            pollInterrupt();
+            if (timeLimitReached()) return false;
             const int id = idOf(m);
             if (overLimit()) return false;
             // Ids grow with size: a larger id than fragment 0's means this
@@ -53,7 +56,7 @@ bool enumerateFirstLevels(lightAssemblyState& state, int id0, std::vector<lightP
 
         if (stop) {
             for (auto& entry : classes) {
-                pollInterrupt();
+                if (timeLimitReached()) return false;
                 if (entry.second.isValid()) entry.second.matchList(pairs);
             }
             return true;
@@ -66,7 +69,7 @@ bool enumerateFirstLevels(lightAssemblyState& state, int id0, std::vector<lightP
         next.reserve(cur.size());
         bool anyValid = false;
         for (auto& entry : classes) {
-            pollInterrupt();
+            if (timeLimitReached()) return false;
             if (!entry.second.isValid()) continue;
             anyValid = true;
             grew = pairAndGrowSet(entry.second, next, seen) || grew;

@@ -16,6 +16,8 @@ bool memSavingStep(lightAssemblyState& state, int& best) {
     if (!searchStepPrologue(state, best)) return false;
     std::vector<std::unordered_map<int, lightSet>> levels;
     memSavingEnum(state, levels, Print);
+    // A budget spent in the enumeration leaves its levels partial.
+    if (interruptFlag) return true;
     expandEveryPair<Print>(state, levels, best, memSavingStep<Print>);
     return true;
 }
@@ -48,7 +50,7 @@ bool memSavingEnum(lightAssemblyState& state, std::vector<std::unordered_map<int
     std::vector<std::vector<edgeMask>> coverage;
     bool grew = false;
     enumerateLevels(
-        cur, state.fragments.size(), storedIdOfFragmentZero(state, print, false), levels, coverage, false,
+        cur, state.fragments.size(), storedIdOfFragmentZero(state, print, false), levels, coverage, true,
         [print](lightMatching& m) { return print ? canonisePrint(m.edges) : canonise(m.edges); },
         [&](lightSet& set, std::vector<lightMatching>& next, std::vector<edgeMask>& levelCov, unsigned long size) {
             if (size == 2) {

@@ -103,10 +103,13 @@ bool initialEnumSort(lightAssemblyState& state, std::vector<lightPairMatching>& 
             return pairAndGrow(set, &pairs, nullptr, [&](lightMatching& m) { m.generateTopoComplete(next, 0, seen); });
         },
         grew);
+    // A spent budget ends the search with the best index so far; only the
+    // enumeration limit makes the result "?".
     if (!finished) {
-        ok = false;
+        ok = interruptFlag;
         return false;
     }
+    if (interruptFlag) return false;
 
     const std::clock_t started = std::clock();
     sortDag();
@@ -145,7 +148,8 @@ void sortDagInto(bool print) {
     for (size_t i = 0; i + 1 < levels; ++i) {
         const auto& upper = dagShadow[i + 1];
         for (auto& [mask, node] : dagShadow[i]) {
-            pollInterrupt();
+            // A stopped run searches no further: the DAG stays part sorted.
+            if (timeLimitReached()) return;
             std::vector<edgeMask> kept;
             kept.reserve(node.children.size());
             for (const edgeMask& child : node.children)
@@ -201,7 +205,7 @@ bool dagEnumUpTo(lightAssemblyState& state, std::vector<lightPairMatching>& pair
     std::vector<std::vector<edgeMask>> coverage;
     bool grew = false;
     enumerateLevels(
-        cur, state.fragments.size(), maxId, levels, coverage, false, [](topoMatching& m) { return m.id; },
+        cur, state.fragments.size(), maxId, levels, coverage, true, [](topoMatching& m) { return m.id; },
         [&](topoSet& set, std::vector<topoMatching>& next, std::vector<edgeMask>& levelCov, unsigned long size) {
             if (size == 2)
                 grew = set.matchList(next, pairs, levelCov, seen, state.fragments) || grew;

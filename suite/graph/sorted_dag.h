@@ -15,7 +15,8 @@
 // Appends every coexisting duplicate pair of `state` to `pairs` (2-bond
 // classes first, then 3-bond ones, ...), building `dagShadow` and sorting it
 // into `dag`. Clears `ok` and stops, without sorting, once lightMaskHash holds
-// more than ENUM_MAX masks. Tells whether some occurrence was grown.
+// more than ENUM_MAX masks; a spent time budget stops it too, with `ok` left
+// set and the pairs partial. Tells whether some occurrence was grown.
 bool initialEnumSort(lightAssemblyState& state, std::vector<lightPairMatching>& pairs, bool& ok);
 
 // Levels `dagShadow` keeps from an earlier run when a first enumeration

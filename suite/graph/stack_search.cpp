@@ -94,7 +94,9 @@ bool expandOnDag(lightAssemblyState& state, std::stack<lightAssemblyState>& stac
         initialEnumSort(state, pairs, ok);
     else
         dagEnum(state, pairs);
-    if ((honourLimit && !ok) || pairs.empty()) return false;
+    // A budget spent in the enumeration leaves its pairs partial; the loop
+    // ends at its next test.
+    if ((honourLimit && !ok) || pairs.empty() || interruptFlag) return false;
     // Pushed in list order, so the last pair's child, one of the largest
     // duplicates, is expanded next.
     offerPairChildren(state, pairs, stack, skipRest, best);

@@ -73,14 +73,16 @@ void searchLevel(stringAssemblyState& state, int& best, bool rolling) {
     std::vector<std::vector<interval>> pieces;
     stringRecEnum(state, byLength, covered, pieces, rolling);
 
-    // Longest substrings first: they save the most.
+    // Longest substrings first: they save the most. A spent budget ends the
+    // loops before the next set or pair.
     for (auto level = byLength.rbegin(); level != byLength.rend(); ++level) {
         for (auto& [id, set] : *level) {
+            if (timeLimitReached()) return;
             if (set.matches.size() < 2) continue;
             std::vector<stringPairMatching> pairs;
             set.matchList(pairs);
             for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
-                if (interruptFlag) return;
+                if (timeLimitReached()) return;
                 stringAssemblyState child;
                 if (!stringFragment(state, *pair, child, false, pieces)) continue;
                 child.savedBonds = state.savedBonds + pair->size - 1;
@@ -195,6 +197,8 @@ void stringRecEnum(stringAssemblyState& state, std::vector<std::map<int, stringS
         byLength.emplace_back();
         std::map<int, stringSet>& level = byLength.back();
         for (const stringMatching& o : current) {
+            // A spent budget leaves the levels partial: the search returns.
+            if (timeLimitReached()) return;
             interval span{o.start, o.length};
             const int id = rolling ? canoniseRollingHash(span) : canonise(span);
             if (id > maxId) {
@@ -208,17 +212,18 @@ void stringRecEnum(stringAssemblyState& state, std::vector<std::map<int, stringS
         std::vector<stringMatching> next;
         bool grew = false;
         for (auto& [id, set] : level) {
+            if (timeLimitReached()) return;
             if (!set.hasDuplicate()) continue;
             grew = true;
             if (stop) {
                 // The last round: the pairs' copies still count as covered.
                 std::vector<stringPairMatching> unused;
-                set.matchList(next, unused, covered, state.intervals);
+                set.matchList(next, unused, covered, state.intervals, true);
             } else if (L == 2) {
-                set.matchListRec(next, covered, state.intervals);
+                set.matchListRec(next, covered, state.intervals, true);
             } else {
                 std::vector<stringPairMatching> unused;
-                set.matchList(next, unused, state.intervals);
+                set.matchList(next, unused, state.intervals, true);
             }
         }
         if (stop || !grew) break;

@@ -38,6 +38,8 @@ void stringRecAssemblyPrint(stringAssemblyState& state, int& best, bool rolling)
 // The enumeration of one state into its sets by length (level k: substrings
 // of k + 2), the coverage of its length-2 pairs and the runs of that
 // coverage per interval (the pieces stringFragment builds children from).
+// A spent time budget, tested before every occurrence and set, ends it with
+// the levels partial and interruptFlag set.
 void stringRecEnum(stringAssemblyState& state, std::vector<std::map<int, stringSet>>& byLength,
                    std::vector<fixedIntervalMap>& covered, std::vector<std::vector<interval>>& pieces, bool rolling);
 

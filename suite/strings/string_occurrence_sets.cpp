@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "suite/core/interrupt.h"
+#include "suite/core/search_limits.h"
 #include "suite/strings/string_globals.h"
 
 namespace {
@@ -29,15 +30,22 @@ void growInside(const stringMatching& m, std::vector<stringMatching>& grown, con
 
 // The full pairing: every compatible i < j marks both, is listed in `pairs`
 // and recorded in `covered` (each unless null); each marked occurrence grows
-// after its own inner loop. True when some occurrence has a partner.
+// after its own inner loop. True when some occurrence has a partner. With
+// `timed`, a spent time budget ends the pairing before the next occurrence
+// (a set of thousands of occurrences takes seconds to pair); the stack
+// searches, which read no clock, pass false.
 bool pairFully(stringSet& set, std::vector<stringMatching>& grown, std::vector<stringPairMatching>* pairs,
-               std::vector<fixedIntervalMap>* covered, std::vector<interval>& intervals,
+               std::vector<fixedIntervalMap>* covered, std::vector<interval>& intervals, bool timed,
                const std::function<void(size_t)>& onMarked = nullptr) {
     const std::vector<stringMatching>& m = set.matches;
     std::vector<bool> marked(m.size(), false);
     bool result = false;
     for (size_t i = 0; i < m.size(); ++i) {
-        pollInterrupt();
+        if (timed) {
+            if (timeLimitReached()) return result;
+        } else {
+            pollInterrupt();
+        }
         for (size_t j = i + 1; j < m.size(); ++j) {
             if (!compatible(m[i], m[j])) continue;
             marked[i] = marked[j] = true;
@@ -130,18 +138,18 @@ void stringSet::matchList(std::vector<stringPairMatching>& pairs) {
 }
 
 bool stringSet::matchList(std::vector<stringMatching>& grown, std::vector<stringPairMatching>& pairs,
-                          std::vector<interval>& intervals) {
-    return pairFully(*this, grown, &pairs, nullptr, intervals);
+                          std::vector<interval>& intervals, bool timed) {
+    return pairFully(*this, grown, &pairs, nullptr, intervals, timed);
 }
 
 bool stringSet::matchList(std::vector<stringMatching>& grown, std::vector<stringPairMatching>& pairs,
-                          std::vector<fixedIntervalMap>& covered, std::vector<interval>& intervals) {
-    return pairFully(*this, grown, &pairs, &covered, intervals);
+                          std::vector<fixedIntervalMap>& covered, std::vector<interval>& intervals, bool timed) {
+    return pairFully(*this, grown, &pairs, &covered, intervals, timed);
 }
 
 bool stringSet::matchListRec(std::vector<stringMatching>& grown, std::vector<fixedIntervalMap>& covered,
-                             std::vector<interval>& intervals) {
-    return pairFully(*this, grown, nullptr, &covered, intervals);
+                             std::vector<interval>& intervals, bool timed) {
+    return pairFully(*this, grown, nullptr, &covered, intervals, timed);
 }
 
 void stringSet::matchList(int a, std::vector<stringPairMatching>& pairs, std::vector<interval>&) {
@@ -187,7 +195,7 @@ bool stringSet::topo(std::vector<stringMatching>& grown, intervalLevel& level, s
 
 bool stringSet::topo(std::vector<stringMatching>& grown, intervalLevel& level, std::vector<fixedIntervalMap>& covered,
                      std::vector<interval>& intervals, int value) {
-    return pairFully(*this, grown, nullptr, &covered, intervals,
+    return pairFully(*this, grown, nullptr, &covered, intervals, false,
                      [&](size_t i) { recordInLevel(level, matches[i], value, i, false); });
 }
 

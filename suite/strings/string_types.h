@@ -78,16 +78,18 @@ struct stringSet {
     void matchList(std::vector<stringPairMatching>& pairs);
     // The pairs, and the growth by one unit of every paired occurrence that
     // can still grow inside its interval; true when some occurrence has a partner.
+    // With `timed` (the exact search), a spent time budget ends the pairing
+    // part done, with interruptFlag set.
     bool matchList(std::vector<stringMatching>& grown, std::vector<stringPairMatching>& pairs,
-                   std::vector<interval>& intervals);
+                   std::vector<interval>& intervals, bool timed = false);
     // The same, recording both copies of every pair in `covered`.
     bool matchList(std::vector<stringMatching>& grown, std::vector<stringPairMatching>& pairs,
-                   std::vector<fixedIntervalMap>& covered, std::vector<interval>& intervals);
+                   std::vector<fixedIntervalMap>& covered, std::vector<interval>& intervals, bool timed = false);
     // The pairs of occurrence a not examined before.
     void matchList(int a, std::vector<stringPairMatching>& pairs, std::vector<interval>& intervals);
     // The covered overload without listing pairs.
     bool matchListRec(std::vector<stringMatching>& grown, std::vector<fixedIntervalMap>& covered,
-                      std::vector<interval>& intervals);
+                      std::vector<interval>& intervals, bool timed = false);
     // Topological marking from the second round on, and in the first round.
     bool topo(std::vector<stringMatching>& grown, intervalLevel& level, std::vector<interval>& intervals, int value);
     bool topo(std::vector<stringMatching>& grown, intervalLevel& level, std::vector<fixedIntervalMap>& covered,

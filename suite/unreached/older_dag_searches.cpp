@@ -34,8 +34,7 @@ bool olderRecursion(lightAssemblyState& state, int& best, Enumerate enumerate, T
             if (static_cast<long long>(totalBonds) - 1 - state.savings - upTo[row] >= best) continue;
             std::vector<lightPairMatching> pairs;
             set.matchList(pairs);
-            tryPairsLastFirst<false>(
-                state, pairs, best, recurse, [] { return false; }, [](const lightPairMatching&) {});
+            tryPairsLastFirst<false>(state, pairs, best, recurse, [](const lightPairMatching&) {});
         }
     }
     return true;

@@ -1,0 +1,12 @@
+// Safe-point checks of the calculator's searches.
+#include "calculator/search_limits.h"
+
+#include "calculator/globals.h"
+#include "calculator/interrupt.h"
+#include "calculator/shared/run_limits.h"
+
+bool timeLimitReached() {
+    pollInterrupt();
+    if (!interruptFlag && processorTimeExceededWatched(runTimeWatch, startTime, runTimeMax)) interruptFlag = true;
+    return interruptFlag;
+}

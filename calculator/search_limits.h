@@ -1,0 +1,14 @@
+// The check the calculator's searches make at their safe points: a recorded
+// interrupt signal and the processor-time budget. Each search step, each
+// occurrence and class of the enumerations, each member a class pairs, each
+// pair a level takes and each entry of the DAG conversion calls
+// timeLimitReached(), so a spent budget stops a search within a few loop
+// turns wherever it is, and an interrupt is answered there.
+#pragma once
+
+// Acts on a recorded interrupt signal (which ends the process), then sets
+// interruptFlag once the processor time since startTime exceeds runTimeMax
+// (compared unsigned, so a negative limit never stops; the clock is read on
+// the schedule of processorTimeExceededWatched); tells whether the flag is
+// set.
+bool timeLimitReached();
