@@ -87,6 +87,13 @@ void openPathwayFile(std::ofstream& file, const std::string& fileName) {
     openPartialName = fileName + PARTIAL_PATHWAY_SUFFIX;
     ::unlink(openPartialName.c_str());
     file.open(openPartialName);
+    if (file.is_open()) return;
+    // No new file can be made beside it (a folder the user may not write
+    // to), but the pathway file itself may still be writable: written in
+    // place, as a run always wrote it.
+    openPartialName.clear();
+    file.clear();
+    file.open(fileName);
 }
 
 void abandonPathwayFile() {
