@@ -5,8 +5,9 @@
 # handler in place and has used the given processor time, and prints for
 # each how long it took to answer (SIGINT to exit), its status (2 is an
 # answered interrupt), its peak memory, whether the interrupt line was
-# printed, whether the result file was left empty and whether the pathway
-# file parses with python3's json module.
+# printed, whether the result file was left empty, whether the pathway
+# file parses with python3's json module and whether the index its steps
+# give (bonds less 1 less what each duplicate saves) is the printed one.
 #   bench/interrupt_latency.sh [SECONDS] [BUILD_DIR] [MOLECULES_DIR]
 # SECONDS is one moment or a comma-separated list of them (20,60,120), in
 # processor seconds of the program; every search is interrupted at each.
@@ -18,6 +19,10 @@
 #              no reference molecules needed);
 #   FILE.mol   any molfile.
 # SEARCHES (space-separated labels: veltrix algo0 algo2 algo3) picks a subset.
+# OPTIONS (space-separated) are given to every program after its own: with
+# OPTIONS=-runTime=100000000 and SECONDS 101, veltrix is interrupted while
+# it gives back the tables of its root enumeration, which the time limit
+# cut off at 100 s.
 # The runs go one after the other: after a few minutes each holds many GiB
 # (veltrix and algorithm 2 over 11 GiB after six), so two at once can exhaust
 # a machine of 24 GiB.
@@ -27,6 +32,7 @@ moments=${1:-20}
 build=$(cd "${2:-$here/../build}" && pwd)
 molecules=${3:-$here/../../shared/data/molecules}/gdb17_200
 searches=${SEARCHES:-veltrix algo0 algo2 algo3}
+options=${OPTIONS:-}
 molecule=${MOLECULE:-joined}
 # Five copies of one molecule of 19 bonds and four joining bonds: 99 bonds
 # whose many equal subgraphs make large classes and tables (five different
@@ -110,8 +116,17 @@ interrupt() {
   grep -q '^Interrupt signal received. Lowest AI found: ' "$scratch/console" && line=yes
   [ -s "$scratch/$name"Out ] && result=written
   if [ -f "$scratch/$name"Pathway ]; then
-    pathway=$(python3 -c 'import json, sys; json.load(open(sys.argv[1])); print("json")' \
-      "$scratch/$name"Pathway 2>/dev/null || echo "not-json")
+    # "json, index N" when the pathway's index is the one on the interrupt
+    # (or out-of-memory) line, "json, index N, line M" when it is not.
+    pathway=$(python3 -c '
+import json, re, sys
+pathway = json.load(open(sys.argv[1]))
+index = len(pathway["file_graph"][0]["Edges"]) - 1 - sum(len(step["Left"]) - 1 for step in pathway["duplicates"])
+printed = re.findall(r"Lowest AI found: (-?[0-9]+)", open(sys.argv[2], errors="replace").read())
+said = "json, index %d" % index
+if not printed or int(printed[-1]) != index:
+    said += ", line %s" % (printed[-1] if printed else "none")
+print(said)' "$scratch/$name"Pathway "$scratch/console" 2>/dev/null || echo "not-json")
   fi
   printf '%-42s at %4s s  answered in %6.2f s  status %d  peak %5d MiB  line %s  result %s  pathway %s\n' \
     "$label" "$seconds" "$(awk -v a="$sent" -v b="$ended" 'BEGIN {print b - a}')" "$status" $(( $(tail -n 1 "$scratch/peak" 2>/dev/null || echo 0) / 1024 )) \
@@ -121,10 +136,10 @@ interrupt() {
 for search in $searches; do
   for seconds in ${moments//,/ }; do
     case $search in
-      veltrix) interrupt "veltrix" "$seconds" "$build/veltrix" ;;
-      algo0) interrupt "veltrix-suite -runStrings=0 -algoType=0" "$seconds" "$build/veltrix-suite" -runStrings=0 -algoType=0 ;;
-      algo2) interrupt "veltrix-suite -runStrings=0 -algoType=2" "$seconds" "$build/veltrix-suite" -runStrings=0 -algoType=2 ;;
-      algo3) interrupt "veltrix-suite -runStrings=0 -algoType=3" "$seconds" "$build/veltrix-suite" -runStrings=0 -algoType=3 ;;
+      veltrix) interrupt "veltrix" "$seconds" "$build/veltrix" $options ;;
+      algo0) interrupt "veltrix-suite -runStrings=0 -algoType=0" "$seconds" "$build/veltrix-suite" -runStrings=0 -algoType=0 $options ;;
+      algo2) interrupt "veltrix-suite -runStrings=0 -algoType=2" "$seconds" "$build/veltrix-suite" -runStrings=0 -algoType=2 $options ;;
+      algo3) interrupt "veltrix-suite -runStrings=0 -algoType=3" "$seconds" "$build/veltrix-suite" -runStrings=0 -algoType=3 $options ;;
       *) echo "unknown search $search" ;;
     esac
   done

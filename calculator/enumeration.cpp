@@ -108,7 +108,8 @@ void convertDag(std::vector<dagLevelMap>& dagLevels) {
     // in its level, so children are found by number without a table of
     // positions; level 0 is sorted by mask below.
     for (size_t j = 0; j + 1 < L; ++j) {
-        DAG[j].resize(dagLevels[j].size());
+        // Tens of millions of nodes in a large run: built between polls.
+        resizeAnsweringInterrupt(DAG[j], dagLevels[j].size());
         int32_t seed = 0;
         for (const auto& entry : dagLevels[j]) {
             // A stopped run leaves the DAG part filled: no search reads it then.

@@ -92,6 +92,45 @@ inline void pollInterrupt() {
 // Elements a growing vector copies between two polls.
 constexpr size_t GROWTH_ELEMENTS_PER_POLL = 4096;
 
+// Calls `slice(from, to)` over [0, count) a slice of `sliceElements` at a
+// time, with `between()` before each slice: the one loop of the sliced
+// helpers below, which pass pollInterrupt as `between`.
+template <typename Slice, typename Between>
+void inSlices(size_t count, size_t sliceElements, Slice slice, Between between) {
+    for (size_t from = 0; from < count; from += sliceElements) {
+        between();
+        slice(from, std::min(count, from + sliceElements));
+    }
+}
+
+// Gives `list` storage for `capacity` elements by copying it into new
+// storage a slice at a time: a vector's own growth copies them all in one
+// call. At each `between()`, `list` is whole but its copy is not.
+template <typename T, typename Between>
+void reallocateInSlices(std::vector<T>& list, size_t capacity, size_t sliceElements, Between between) {
+    std::vector<T> bigger;
+    bigger.reserve(capacity);
+    inSlices(
+        list.size(), sliceElements,
+        [&](size_t from, size_t to) { bigger.insert(bigger.end(), list.begin() + from, list.begin() + to); },
+        between);
+    list.swap(bigger);
+}
+
+// Grows `list` to `size` elements, the new ones value-initialised as resize
+// makes them, a slice at a time: tens of millions of elements of a hundred
+// bytes take seconds to construct (the memory is touched for the first time
+// there), in one call no poll could split. At each `between()`, `list` is
+// whole but short of its new size.
+template <typename T, typename Between>
+void resizeInSlices(std::vector<T>& list, size_t size, size_t sliceElements, Between between) {
+    if (size <= list.size()) return;
+    if (list.capacity() < size) reallocateInSlices(list, size, sliceElements, between);
+    const size_t start = list.size();
+    inSlices(
+        size - start, sliceElements, [&](size_t, size_t to) { list.resize(start + to); }, between);
+}
+
 // Makes room in `list` for one more element, as push_back would (doubling
 // the storage), but copies the elements into the bigger storage a slice at a
 // time with a poll between slices: a list of millions of occurrences or
@@ -101,14 +140,14 @@ constexpr size_t GROWTH_ELEMENTS_PER_POLL = 4096;
 template <typename T>
 void makeRoomAnsweringInterrupt(std::vector<T>& list) {
     if (list.size() < list.capacity() || list.size() < GROWTH_ELEMENTS_PER_POLL) return;
-    std::vector<T> bigger;
-    bigger.reserve(2 * list.capacity());
-    for (size_t from = 0; from < list.size(); from += GROWTH_ELEMENTS_PER_POLL) {
-        pollInterrupt();
-        const size_t to = std::min(list.size(), from + GROWTH_ELEMENTS_PER_POLL);
-        bigger.insert(bigger.end(), list.begin() + from, list.begin() + to);
-    }
-    list.swap(bigger);
+    reallocateInSlices(list, 2 * list.capacity(), GROWTH_ELEMENTS_PER_POLL, [] { pollInterrupt(); });
+}
+
+// Grows `list` to `size` elements with resizeInSlices, a poll between
+// slices. Only for lists that the pathway writer does not read.
+template <typename T>
+void resizeAnsweringInterrupt(std::vector<T>& list, size_t size) {
+    resizeInSlices(list, size, GROWTH_ELEMENTS_PER_POLL, [] { pollInterrupt(); });
 }
 
 // Empties `table`, a map or set of up to many millions of nodes, a slice of

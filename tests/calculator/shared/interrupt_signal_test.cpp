@@ -2,14 +2,20 @@
 // flushed, the process ends with the given status, and an ofstream that was
 // still open (the interrupted run's result file) keeps only what had been
 // flushed to it, as the normal exit of a process leaves a local stream.
+// The sliced growth of a vector: a poll before every slice, each slice no
+// longer than asked, the list whole at every poll, and the same list in the
+// end as the one call it stands for.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "calculator/shared/fatal.h"
 #include "calculator/shared/interrupt_signal.h"
@@ -69,6 +75,63 @@ TEST(EndProcess, ARefusalLeavesTheTablesToTheProcessEnd) {
             refuse("NAMEOut: the result file cannot be written");
         },
         ::testing::ExitedWithCode(REFUSAL_STATUS), "the result file cannot be written\n$");
+}
+
+struct slicedResizeCase {
+    const char* what;
+    size_t start;     // elements before the growth
+    size_t reserved;  // capacity asked for before the growth
+    size_t size;      // the size asked for
+    size_t slice;
+    std::vector<size_t> sizesAtPolls;  // the list's size at each poll
+};
+
+const slicedResizeCase SLICED_RESIZE_CASES[] = {
+    {"from empty, slices that divide the size", 0, 0, 12, 4, {0, 4, 8}},
+    {"from empty, a short last slice", 0, 0, 10, 4, {0, 4, 8}},
+    {"from empty, one slice", 0, 0, 3, 4, {0}},
+    {"within the capacity it has", 3, 16, 12, 4, {3, 7, 11}},
+    {"past its capacity: copied in slices first", 5, 5, 11, 2, {5, 5, 5, 5, 7, 9}},
+    {"to its own size: nothing to do", 6, 6, 6, 4, {}},
+    {"to a smaller size: nothing to do", 6, 6, 2, 4, {}},
+};
+
+class SlicedResize : public ::testing::TestWithParam<slicedResizeCase> {};
+
+TEST_P(SlicedResize, PollsBeforeEverySliceAndEndsAsResize) {
+    const slicedResizeCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> list;
+    list.reserve(c.reserved);
+    for (size_t i = 0; i < c.start; ++i) list.push_back("element " + std::to_string(i));
+    const std::vector<std::string> before = list;
+    std::vector<std::string> expected = list;
+    if (c.size > expected.size()) expected.resize(c.size);
+
+    std::vector<size_t> sizes;
+    resizeInSlices(list, c.size, c.slice, [&] {
+        sizes.push_back(list.size());
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), list.begin())) << "poll " << sizes.size();
+        EXPECT_TRUE(std::all_of(list.begin() + before.size(), list.end(), [](const std::string& e) { return e.empty(); }));
+    });
+    EXPECT_EQ(sizes, c.sizesAtPolls);
+    EXPECT_EQ(list, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlicedResize, ::testing::ValuesIn(SLICED_RESIZE_CASES),
+                         [](const ::testing::TestParamInfo<slicedResizeCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+// The growth the programs call: slices of GROWTH_ELEMENTS_PER_POLL, and no
+// signal recorded, so each poll goes on.
+TEST(ResizeAnsweringInterrupt, GrowsAsResizeDoesPastManySlices) {
+    const size_t size = 3 * GROWTH_ELEMENTS_PER_POLL + 5;
+    std::vector<std::vector<int>> list(2, std::vector<int>{1, 2});
+    std::vector<std::vector<int>> expected = list;
+    expected.resize(size);
+    resizeAnsweringInterrupt(list, size);
+    EXPECT_EQ(list, expected);
 }
 
 }  // namespace
