@@ -1,14 +1,19 @@
 // The graph pathway file of the suite: its layout on a chain of five carbons,
-// the words for bond orders, the two writers' agreement on positive ids, and
-// records that no id table backs.
+// the words for bond orders, the two writers' agreement on positive ids,
+// records that no id table backs, and the masks the recursive searches keep
+// for the best road, which answer every step without the id tables.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "calculator/shared/step_masks.h"
+#include "suite/core/molfile_reader.h"
 #include "suite/core/pathway_writer.h"
 #include "suite/core/recursive_search.h"
+#include "suite/graph/crystal_approximation.h"
+#include "suite/graph/memory_saving_search.h"
 #include "tests/suite/core/test_support.h"
 
 using namespace suitetest;
@@ -130,5 +135,82 @@ TEST(RecoverPathway2, UnwritableFileIsSkipped) {
     std::ifstream in(moleculeName);
     EXPECT_FALSE(in.is_open());
 }
+
+// Every step's masks, three ways: from the kept road over the tables, from
+// the kept road with no table to fall back on, and from the walk alone.
+void expectTheRoadAnswersEveryStep(const std::string& name) {
+    const std::vector<assemblyPath*> chain = bestPathRecords();
+    ASSERT_FALSE(chain.empty()) << name;
+    const auto slotOf = [](int id) { return id < 0 ? -static_cast<long long>(id) : id > 0 ? id : -1; };
+    const std::vector<long long> stepSlots = stepSlotsOf(chain, slotOf);
+    const auto wanted = stepOrdinalsOf(chain, stepSlots);
+    const auto entryOf = [](const edgeMask& mask) {
+        const auto found = lightMaskHashPrint.find(mask);
+        return found == lightMaskHashPrint.end() ? nullptr : &found->second;
+    };
+    const size_t slots = lightKeyPrint.size() + 1;
+    const std::vector<edgeMask> kept =
+        stepMasksOf(slots, wanted, bestRoad, lightKeyPrint, lightMaskHashPrint, slotOf, entryOf);
+    const lightKeyPrintTable noClasses;
+    const lightMaskPrintTable noMasks;
+    const std::vector<edgeMask> keptAlone = stepMasksOf(slots, wanted, bestRoad, noClasses, noMasks, slotOf, entryOf);
+    const stepMaskTable walked = stepClassMasks(slots, wanted, lightKeyPrint, lightMaskHashPrint, slotOf);
+    ASSERT_EQ(kept.size(), wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const edgeMask walkedMask = stepMaskAt(walked, wanted[i].first, wanted[i].second);
+        EXPECT_EQ(kept[i], walkedMask) << name << " copy " << i;
+        EXPECT_EQ(keptAlone[i], walkedMask) << name << " copy " << i;
+        EXPECT_TRUE(walkedMask.any()) << name << " copy " << i;
+    }
+}
+
+struct recordingSearch {
+    const char* name;
+    void (*search)(molGraph&, std::ostream&);
+};
+
+class KeptRoad : public testing::TestWithParam<recordingSearch> {};
+
+TEST_P(KeptRoad, AnswersEveryStep) {
+    const recordingSearch& s = GetParam();
+    std::vector<std::pair<std::string, molGraph>> molecules = {{"chain of 9", carbonChain(9)},
+                                                               {"chain of 16", carbonChain(16)},
+                                                               {"ring of 12", carbonRing(12)}};
+    // Every 10th molecule of gdb17_200 (16 to 19 bonds), where they are.
+    const std::string base = std::string(VELTRIX_MOLECULES_DIR) + "/gdb17_200/";
+    std::ifstream index(base + "ma-index.csv");
+    std::string line;
+    std::getline(index, line);
+    for (int row = 0; std::getline(index, line); ++row) {
+        if (row % 10 != 0) continue;
+        const std::string file = line.substr(0, line.find(','));
+        std::ifstream molfile(base + file);
+        molGraph molecule;
+        testing::internal::CaptureStdout();
+        molfileParser(molfile, molecule, fluff, file);
+        testing::internal::GetCapturedStdout();
+        molecules.emplace_back(file, molecule);
+    }
+    for (auto& [name, molecule] : molecules) {
+        resetSearchState();
+        scratchFolder dir;
+        moleculeName = dir.file("Pathway");
+        std::ostringstream result;
+        testing::internal::CaptureStdout();
+        s.search(molecule, result);
+        testing::internal::GetCapturedStdout();
+        expectTheRoadAnswersEveryStep(std::string(s.name) + " " + name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordingSearches, KeptRoad,
+                         testing::Values(recordingSearch{"exact", dagRecursivePrint},
+                                         recordingSearch{"crystal", bfaRecursivePrint},
+                                         recordingSearch{"memory-saving", memSavingRecursivePrint}),
+                         [](const testing::TestParamInfo<recordingSearch>& info) {
+                             std::string name = info.param.name;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
 
 }  // namespace

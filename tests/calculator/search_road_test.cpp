@@ -1,0 +1,87 @@
+// The best road the branch and bound keeps for its pathway writer: after a
+// search, the masks kept for minAssemblyPath's road answer every step of its
+// pathway, without the id tables, and answer as the walk of those tables
+// does.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "calculator/branch_and_bound.h"
+#include "calculator/canonical_ids.h"
+#include "calculator/molfile_reader.h"
+#include "calculator/shared/step_masks.h"
+#include "tests/calculator/test_support.h"
+
+namespace {
+
+// Every step's masks, three ways: from the kept road over the tables, from
+// the kept road with no table to fall back on, and from the walk alone.
+void expectTheRoadAnswersEveryStep(molGraph molecule, const std::string& name) {
+    clearPathMap();
+    minAssemblyPath = nullptr;
+    scratchFolder dir;
+    std::ofstream out(dir.file("result"));
+    testing::internal::CaptureStdout();
+    improvedBnB(molecule, out);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(minAssemblyPath, nullptr) << name;
+
+    std::vector<const assemblyPath*> chain;
+    for (const assemblyPath* p = minAssemblyPath; p; p = p->parent) chain.push_back(p);
+    std::reverse(chain.begin(), chain.end());
+    const auto slotOf = [](int id) { return static_cast<long long>(id); };
+    const std::vector<long long> stepSlots = stepSlotsOf(chain, slotOf);
+    const auto wanted = stepOrdinalsOf(chain, stepSlots);
+
+    const std::vector<edgeMask> kept =
+        stepMasksOf(graphHashMap.size(), wanted, bestRoad, graphHashMap, bitsetHashTable, slotOf, canonicalEntry);
+    const std::unordered_map<graphHash, std::pair<int, int>> noClasses;
+    const flatMaskMap<std::pair<int, int>> noMasks;
+    const std::vector<edgeMask> keptAlone =
+        stepMasksOf(graphHashMap.size(), wanted, bestRoad, noClasses, noMasks, slotOf, canonicalEntry);
+    const stepMaskTable walked = stepClassMasks(graphHashMap.size(), wanted, graphHashMap, bitsetHashTable, slotOf);
+    ASSERT_EQ(kept.size(), wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const edgeMask walkedMask = stepMaskAt(walked, wanted[i].first, wanted[i].second);
+        EXPECT_EQ(kept[i], walkedMask) << name << " copy " << i;
+        EXPECT_EQ(keptAlone[i], walkedMask) << name << " copy " << i;
+        EXPECT_TRUE(walkedMask.any()) << name << " copy " << i;
+    }
+}
+
+TEST(SearchRoad, AnswersEveryStepOfBuiltMolecules) {
+    const struct {
+        const char* name;
+        molGraph molecule;
+    } cases[] = {
+        {"chain of 9", carbonChain(9)},
+        {"chain of 16", carbonChain(16)},
+        {"ring of 12", carbonRing(12)},
+        {"two butanes", graphFromEdges("C C C C C C C C", {{0, 1}, {1, 2}, {2, 3}, {4, 5}, {5, 6}, {6, 7}})},
+        {"no duplicate", graphFromEdges("C C O N", {{0, 1}, {1, 2}, {2, 3}})},
+    };
+    for (const auto& c : cases) expectTheRoadAnswersEveryStep(c.molecule, c.name);
+}
+
+// Every 10th molecule of gdb17_200 (16 to 19 bonds), whose searches give
+// records of the best road new steps on the way.
+TEST(SearchRoad, AnswersEveryStepOfReferenceMolecules) {
+    const std::string base = std::string(VELTRIX_MOLECULES_DIR) + "/gdb17_200/";
+    std::ifstream index(base + "ma-index.csv");
+    std::string line;
+    if (!std::getline(index, line)) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
+    for (int row = 0; std::getline(index, line); ++row) {
+        if (row % 10 != 0) continue;
+        const std::string file = line.substr(0, line.find(','));
+        std::ifstream molfile(base + file);
+        molGraph molecule;
+        testing::internal::CaptureStdout();
+        molfileParser(molfile, molecule, file);
+        testing::internal::GetCapturedStdout();
+        expectTheRoadAnswersEveryStep(molecule, file);
+    }
+}
+
+}  // namespace
