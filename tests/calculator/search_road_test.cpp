@@ -11,13 +11,13 @@
 #include "calculator/branch_and_bound.h"
 #include "calculator/canonical_ids.h"
 #include "calculator/molfile_reader.h"
-#include "calculator/shared/step_masks.h"
 #include "tests/calculator/test_support.h"
+#include "tests/common/kept_road_check.h"
 
 namespace {
 
-// Every step's masks, three ways: from the kept road over the tables, from
-// the kept road with no table to fall back on, and from the walk alone.
+// The search of `molecule`, then every step's masks from the kept road
+// (kept_road_check.h).
 void expectTheRoadAnswersEveryStep(molGraph molecule, const std::string& name) {
     clearPathMap();
     minAssemblyPath = nullptr;
@@ -31,24 +31,11 @@ void expectTheRoadAnswersEveryStep(molGraph molecule, const std::string& name) {
     std::vector<const assemblyPath*> chain;
     for (const assemblyPath* p = minAssemblyPath; p; p = p->parent) chain.push_back(p);
     std::reverse(chain.begin(), chain.end());
-    const auto slotOf = [](int id) { return static_cast<long long>(id); };
-    const std::vector<long long> stepSlots = stepSlotsOf(chain, slotOf);
-    const auto wanted = stepOrdinalsOf(chain, stepSlots);
-
-    const std::vector<edgeMask> kept =
-        stepMasksOf(graphHashMap.size(), wanted, bestRoad, graphHashMap, bitsetHashTable, slotOf, canonicalEntry);
     const std::unordered_map<graphHash, std::pair<int, int>> noClasses;
     const flatMaskMap<std::pair<int, int>> noMasks;
-    const std::vector<edgeMask> keptAlone =
-        stepMasksOf(graphHashMap.size(), wanted, bestRoad, noClasses, noMasks, slotOf, canonicalEntry);
-    const stepMaskTable walked = stepClassMasks(graphHashMap.size(), wanted, graphHashMap, bitsetHashTable, slotOf);
-    ASSERT_EQ(kept.size(), wanted.size());
-    for (size_t i = 0; i < wanted.size(); ++i) {
-        const edgeMask walkedMask = stepMaskAt(walked, wanted[i].first, wanted[i].second);
-        EXPECT_EQ(kept[i], walkedMask) << name << " copy " << i;
-        EXPECT_EQ(keptAlone[i], walkedMask) << name << " copy " << i;
-        EXPECT_TRUE(walkedMask.any()) << name << " copy " << i;
-    }
+    expectKeptRoadAnswersEveryStep(
+        chain, graphHashMap.size(), bestRoad, graphHashMap, bitsetHashTable, noClasses, noMasks,
+        [](int id) { return static_cast<long long>(id); }, canonicalEntry, name);
 }
 
 TEST(SearchRoad, AnswersEveryStepOfBuiltMolecules) {

@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
-#include "calculator/shared/step_masks.h"
 #include "suite/core/molfile_reader.h"
 #include "suite/core/pathway_writer.h"
 #include "suite/core/recursive_search.h"
 #include "suite/graph/crystal_approximation.h"
 #include "suite/graph/memory_saving_search.h"
+#include "tests/common/kept_road_check.h"
 #include "tests/suite/core/test_support.h"
 
 using namespace suitetest;
@@ -136,32 +136,18 @@ TEST(RecoverPathway2, UnwritableFileIsSkipped) {
     EXPECT_FALSE(in.is_open());
 }
 
-// Every step's masks, three ways: from the kept road over the tables, from
-// the kept road with no table to fall back on, and from the walk alone.
+// Every step's masks of the last search from its kept road, read as the
+// crystal approximation's writer reads ids (kept_road_check.h).
 void expectTheRoadAnswersEveryStep(const std::string& name) {
-    const std::vector<assemblyPath*> chain = bestPathRecords();
-    ASSERT_FALSE(chain.empty()) << name;
-    const auto slotOf = [](int id) { return id < 0 ? -static_cast<long long>(id) : id > 0 ? id : -1; };
-    const std::vector<long long> stepSlots = stepSlotsOf(chain, slotOf);
-    const auto wanted = stepOrdinalsOf(chain, stepSlots);
     const auto entryOf = [](const edgeMask& mask) {
         const auto found = lightMaskHashPrint.find(mask);
         return found == lightMaskHashPrint.end() ? nullptr : &found->second;
     };
-    const size_t slots = lightKeyPrint.size() + 1;
-    const std::vector<edgeMask> kept =
-        stepMasksOf(slots, wanted, bestRoad, lightKeyPrint, lightMaskHashPrint, slotOf, entryOf);
     const lightKeyPrintTable noClasses;
     const lightMaskPrintTable noMasks;
-    const std::vector<edgeMask> keptAlone = stepMasksOf(slots, wanted, bestRoad, noClasses, noMasks, slotOf, entryOf);
-    const stepMaskTable walked = stepClassMasks(slots, wanted, lightKeyPrint, lightMaskHashPrint, slotOf);
-    ASSERT_EQ(kept.size(), wanted.size());
-    for (size_t i = 0; i < wanted.size(); ++i) {
-        const edgeMask walkedMask = stepMaskAt(walked, wanted[i].first, wanted[i].second);
-        EXPECT_EQ(kept[i], walkedMask) << name << " copy " << i;
-        EXPECT_EQ(keptAlone[i], walkedMask) << name << " copy " << i;
-        EXPECT_TRUE(walkedMask.any()) << name << " copy " << i;
-    }
+    expectKeptRoadAnswersEveryStep(
+        bestPathRecords(), lightKeyPrint.size() + 1, bestRoad, lightKeyPrint, lightMaskHashPrint, noClasses, noMasks,
+        [](int id) { return id < 0 ? -static_cast<long long>(id) : id > 0 ? id : -1; }, entryOf, name);
 }
 
 struct recordingSearch {

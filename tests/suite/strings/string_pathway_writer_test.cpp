@@ -32,14 +32,23 @@ TEST(StringPathwayWriter, RemnantGapsAroundTheRemovedCopies) {
     EXPECT_EQ(stringPathwayName("data/sub/in.txt"), "data_sub_in.txt_" + std::to_string(fileNo) + "_Pathway");
 }
 
+// The string mode's settings kept, the pathway files of line 0 written
+// into a scratch folder.
+struct pathwayScratch {
+    stringModeGuard restore;
+    scratchFolder dir;
+    restoreOnExit folder{pathwayFolder}, file{fileNo};
+    pathwayScratch() {
+        pathwayFolder = dir.path;
+        fileNo = 0;
+    }
+};
+
 // A record whose key names no recorded copy is left out with a warning
 // instead of being read out of bounds.
 TEST(StringPathwayWriter, UnresolvableStepIsLeftOut) {
-    stringModeGuard restore;
-    scratchFolder dir;
-    restoreOnExit folder(pathwayFolder), file(fileNo);
-    pathwayFolder = dir.path;
-    fileNo = 0;
+    const pathwayScratch scratch;
+    const scratchFolder& dir = scratch.dir;
     useString("abab", true);
     clearPathMap();
     auto* root = new assemblyPath;
@@ -91,11 +100,8 @@ std::string modelDuplicates(const std::vector<assemblyPath*>& chain) {
 }
 
 TEST(StringPathwayWriter, CopiesMatchTheModel) {
-    stringModeGuard restore;
-    scratchFolder dir;
-    restoreOnExit folder(pathwayFolder), file(fileNo);
-    pathwayFolder = dir.path;
-    fileNo = 0;
+    const pathwayScratch scratch;
+    const scratchFolder& dir = scratch.dir;
     struct step {
         std::vector<int> key;
         uint32_t left, right;
