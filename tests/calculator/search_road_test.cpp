@@ -55,14 +55,10 @@ TEST(SearchRoad, AnswersEveryStepOfBuiltMolecules) {
 // Every 10th molecule of gdb17_200 (16 to 19 bonds), whose searches give
 // records of the best road new steps on the way.
 TEST(SearchRoad, AnswersEveryStepOfReferenceMolecules) {
-    const std::string base = std::string(VELTRIX_MOLECULES_DIR) + "/gdb17_200/";
-    std::ifstream index(base + "ma-index.csv");
-    std::string line;
-    if (!std::getline(index, line)) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
-    for (int row = 0; std::getline(index, line); ++row) {
-        if (row % 10 != 0) continue;
-        const std::string file = line.substr(0, line.find(','));
-        std::ifstream molfile(base + file);
+    const auto files = referenceSample(std::string(VELTRIX_MOLECULES_DIR) + "/gdb17_200", 10);
+    if (files.empty()) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
+    for (const auto& [path, file] : files) {
+        std::ifstream molfile(path);
         molGraph molecule;
         testing::internal::CaptureStdout();
         molfileParser(molfile, molecule, file);

@@ -163,14 +163,8 @@ TEST_P(KeptRoad, AnswersEveryStep) {
                                                                {"chain of 16", carbonChain(16)},
                                                                {"ring of 12", carbonRing(12)}};
     // Every 10th molecule of gdb17_200 (16 to 19 bonds), where they are.
-    const std::string base = std::string(VELTRIX_MOLECULES_DIR) + "/gdb17_200/";
-    std::ifstream index(base + "ma-index.csv");
-    std::string line;
-    std::getline(index, line);
-    for (int row = 0; std::getline(index, line); ++row) {
-        if (row % 10 != 0) continue;
-        const std::string file = line.substr(0, line.find(','));
-        std::ifstream molfile(base + file);
+    for (const auto& [path, file] : referenceSample(std::string(VELTRIX_MOLECULES_DIR) + "/gdb17_200", 10)) {
+        std::ifstream molfile(path);
         molGraph molecule;
         testing::internal::CaptureStdout();
         molfileParser(molfile, molecule, fluff, file);
