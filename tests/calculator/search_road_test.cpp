@@ -36,6 +36,8 @@ void expectTheRoadAnswersEveryStep(molGraph molecule, const std::string& name) {
     expectKeptRoadAnswersEveryStep(
         chain, graphHashMap.size(), bestRoad, graphHashMap, bitsetHashTable, noClasses, noMasks,
         [](int id) { return static_cast<long long>(id); }, canonicalEntry, name);
+    clearPathMap();
+    minAssemblyPath = nullptr;
 }
 
 TEST(SearchRoad, AnswersEveryStepOfBuiltMolecules) {
