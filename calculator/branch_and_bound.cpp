@@ -53,6 +53,7 @@ bool stepPrologue(assemblyState& state, int& minAI) {
         minAI = ai;
         minAIfound = ai;
         minAssemblyPath = state.path;
+        keepRoad(bestRoad, state.path, searchRoad);
         printProgressLine(clock() - startTime, minAI);
     }
     return true;
@@ -69,8 +70,9 @@ void memoAndRecurse(assemblyState& state, assemblyState& child, validMatchings& 
     assemblyPath probe;
     probe.key = child.assemblyHashCalculator();
     auto found = pathAssemblyMap.find(apWrapper{&probe});
+    const bool known = found != pathAssemblyMap.end();
     assemblyPath* record;
-    if (found == pathAssemblyMap.end()) {
+    if (!known) {
         record = new assemblyPath(std::move(probe));
         pathAssemblyMap.insert(apWrapper{record});
     } else if (found->path->removedBonds < child.removedBonds) {
@@ -82,8 +84,11 @@ void memoAndRecurse(assemblyState& state, assemblyState& child, validMatchings& 
     record->left = ordinalOf(pair.left);
     record->right = ordinalOf(pair.right);
     record->parent = state.path;
+    // A record of the best road that takes a new step changes that road.
+    if (known) keepRewrittenStep(bestRoad, record, pair.left, pair.right, state.path, searchRoad);
     child.id = ++assemblyIx;
     child.path = record;
+    const stepOnRoad<assemblyPath> onRoad(searchRoad, record, pair.left, pair.right);
     dagRecursiveAssembly(child, minAI);
 }
 

@@ -13,6 +13,8 @@ bool disjointCompensation = false;
 std::string moleculeName;
 int minAIfound = -1;
 assemblyPath* minAssemblyPath = nullptr;
+const roadStep<assemblyPath>* searchRoad = nullptr;
+keptRoad<assemblyPath> bestRoad;
 std::vector<edgeTriple> removedEdges;
 clock_t startTime = 0;
 bool interruptFlag = false;

@@ -18,6 +18,7 @@
 #include "calculator/shared/molecule_graph.h"
 #include "calculator/shared/ring_hash.h"
 #include "calculator/shared/run_limits.h"
+#include "calculator/shared/search_road.h"
 #include "calculator/shared/sharded_table.h"
 #include "calculator/enumeration.h"
 #include "calculator/memo_records.h"
@@ -33,6 +34,13 @@ extern bool disjointCompensation;  // report index - pieces + 1; false
 extern std::string moleculeName;    // pathway file name; "" until assemblyCalculator finds a file
 // minAIfound (best index so far, for the interrupt line): shared_state.h.
 extern assemblyPath* minAssemblyPath;  // memo record of the best state; null; set by the search
+// The steps from the root to the state being searched; null at the root;
+// each step put on by memoAndRecurse for its child's search.
+extern const roadStep<assemblyPath>* searchRoad;
+// The masks of minAssemblyPath's road for the pathway writer; empty; kept
+// by the search at each improvement and new step of a record on it,
+// emptied by clearPathMap.
+extern keptRoad<assemblyPath> bestRoad;
 extern std::vector<edgeTriple> removedEdges;  // bonds taken out before the search; filled by improvedBnB
 extern clock_t startTime;           // processor clock at the start of improvedBnB; 0
 extern bool interruptFlag;          // time limit exceeded; false; set by the searches, never cleared

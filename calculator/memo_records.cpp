@@ -6,4 +6,5 @@
 void clearPathMap() {
     for (const apWrapper& w : pathAssemblyMap) delete w.path;
     pathAssemblyMap.clear();
+    clearKeptRoad(bestRoad);
 }

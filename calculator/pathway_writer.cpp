@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "calculator/canonical_ids.h"
 #include "calculator/globals.h"
 #include "calculator/shared/fatal.h"
 #include "calculator/shared/mask_printing.h"
@@ -67,14 +68,13 @@ void recoverPathway2(std::vector<edgeTriple>& removed) {
     // unknown is written as an empty mask.
     const auto slotOf = [](int id) { return static_cast<long long>(id); };
     const std::vector<long long> stepSlots = stepSlotsOf(chain, slotOf);
-    const stepMaskTable table =
-        stepClassMasks(graphHashMap.size(), stepOrdinalsOf(chain, stepSlots), graphHashMap, bitsetHashTable, slotOf);
+    const std::vector<edgeMask> masks = stepMasksOf(graphHashMap.size(), stepOrdinalsOf(chain, stepSlots), bestRoad,
+                                                    graphHashMap, bitsetHashTable, slotOf, canonicalEntry);
 
     std::vector<std::pair<edgeMask, edgeMask>> steps;
     edgeMask removedUnion;
-    for (size_t i = 1; i < chain.size(); ++i) {
-        steps.emplace_back(stepMaskAt(table, stepSlots[i - 1], chain[i]->left),
-                           stepMaskAt(table, stepSlots[i - 1], chain[i]->right));
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+        steps.emplace_back(masks[2 * i], masks[2 * i + 1]);
         removedUnion |= steps.back().second;
     }
 

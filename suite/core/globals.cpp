@@ -35,6 +35,8 @@ const edgeMask oneBit(1);
 int recursiveCount = 1;
 int minAIfound = -1;
 assemblyPath* minAssemblyPath = nullptr;
+const roadStep<assemblyPath>* searchRoad = nullptr;
+keptRoad<assemblyPath> bestRoad;
 int assemblyIx = 0;
 std::clock_t startTime = 0;
 bool interruptFlag = false;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calculator/shared/run_limits.h"
+#include "calculator/shared/search_road.h"
 #include "calculator/shared/shared_state.h"
 #include "calculator/shared/sharded_table.h"
 #include "suite/core/core_types.h"
@@ -54,6 +55,12 @@ extern const edgeMask oneBit;     // bit 0 set; shifted to make single-edge and 
 extern int recursiveCount;            // 1; search steps, drives the discharge period; never reset
 // minAIfound (-1; best index so far, for the interrupt line): shared_state.h.
 extern assemblyPath* minAssemblyPath; // null; record of the best state (pathway searches); reset by clearPathMap
+// The steps from the root to the state a recursive graph pathway search is
+// in; null at the root; each step put on by searchChild (search_steps.h).
+extern const roadStep<assemblyPath>* searchRoad;
+// The masks of minAssemblyPath's road for the graph pathway writer; empty;
+// kept by recordImprovement and admitRecord, emptied by clearPathMap.
+extern keptRoad<assemblyPath> bestRoad;
 extern int assemblyIx;                // 0; serial number of memo entries; never reset
 extern std::clock_t startTime;        // 0; base of the time budget, set by the drivers that take one
 extern bool interruptFlag;            // false; set when the time budget is exceeded; never cleared

@@ -3,7 +3,8 @@
 // The best record (minAssemblyPath) and its parent links name the duplicate
 // steps from the root; each record keeps only the class id of its kept copy
 // (key[0]) and the positions of both copies within that class, so the masks
-// are rebuilt from the pathway id tables: class id -> position -> mask.
+// are found again by class id and position: among the masks the search kept
+// for the best road, or else in the pathway id tables.
 // The file lists the input graph, the remnant (the search graph less every
 // removed copy), the steps in the order they were applied and the bonds
 // taken out before the search.
@@ -45,19 +46,19 @@ void writePathway(idIndexing indexing, std::vector<edgeTriple>& removed) {
         return slot > 0 ? slot : -1;
     };
     const std::vector<long long> stepSlots = stepSlotsOf(chain, slotOf);
-    const stepMaskTable table =
-        stepClassMasks(lightKeyPrint.size() + 1, stepOrdinalsOf(chain, stepSlots), lightKeyPrint, lightMaskHashPrint, slotOf);
+    const auto entryOf = [](const edgeMask& mask) {
+        const auto found = lightMaskHashPrint.find(mask);
+        return found == lightMaskHashPrint.end() ? nullptr : &found->second;
+    };
+    const std::vector<edgeMask> masks = stepMasksOf(lightKeyPrint.size() + 1, stepOrdinalsOf(chain, stepSlots), bestRoad,
+                                                    lightKeyPrint, lightMaskHashPrint, slotOf, entryOf);
 
     std::vector<std::vector<edgeMask>> steps;
     edgeMask removedUnion;
     // The root record stands for no step.
-    for (size_t i = 1; i < chain.size(); ++i) {
-        const assemblyPath* r = chain[i];
-        const long long slot = stepSlots[i - 1];
-        edgeMask left = stepMaskAt(table, slot, r->left);
-        edgeMask right = stepMaskAt(table, slot, r->right);
-        steps.push_back({left, right});
-        removedUnion |= right;
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+        steps.push_back({masks[2 * i], masks[2 * i + 1]});
+        removedUnion |= masks[2 * i + 1];
     }
 
     // Before an input is found (an interrupt then) no pathway file is due.

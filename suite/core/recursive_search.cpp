@@ -100,6 +100,7 @@ void recordImprovement(lightAssemblyState& state, int& best) {
     best = index;
     minAIfound = index;
     minAssemblyPath = state.path;
+    keepRoad(bestRoad, state.path, searchRoad);
     printProgressLine(std::clock() - startTime, best);
 }
 
@@ -211,6 +212,8 @@ bool admitRecord(lightAssemblyState& parent, lightAssemblyState& child, const li
     stored->left = positionInClass(pair.left);
     stored->right = positionInClass(pair.right);
     stored->parent = parent.path;
+    // A record of the best road that takes a new step changes that road.
+    keepRewrittenStep(bestRoad, stored, pair.left, pair.right, parent.path, searchRoad);
     return true;
 }
 }  // namespace

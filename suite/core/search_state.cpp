@@ -101,4 +101,5 @@ void clearPathMap() {
     pathAssemblyMap.clear();
     for (assemblyPath* record : unlinkedPathRecords) delete record;
     unlinkedPathRecords.clear();
+    clearKeptRoad(bestRoad);
 }

@@ -37,6 +37,18 @@ bool admit(lightAssemblyState& parent, lightAssemblyState& child, const lightPai
     return admitChild(child);
 }
 
+// Searches `child`, made by `pair`, with `recurse`; the recording twin puts
+// the step on the search's road for that time.
+template <bool Print, typename Recurse>
+void searchChild(lightAssemblyState& child, const lightPairMatching& pair, int& best, Recurse recurse) {
+    if (!Print) {
+        recurse(child, best);
+        return;
+    }
+    const stepOnRoad<assemblyPath> onRoad(searchRoad, child.path, pair.left, pair.right);
+    recurse(child, best);
+}
+
 // The pairs from the last listed to the first: the child, the plain bound,
 // the memo and `recurse`; `after(pair)` runs after every pair, whichever way
 // it went. Returns false when a spent budget ended the loop before a pair:
@@ -48,7 +60,8 @@ bool tryPairsLastFirst(lightAssemblyState& state, std::vector<lightPairMatching>
     for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
         if (timeLimitReached()) return false;
         lightAssemblyState child = makeChild<Print>(state, *pair);
-        if (mayImprove(child, child.maxDupBonds(), best) && admit<Print>(state, child, *pair)) recurse(child, best);
+        if (mayImprove(child, child.maxDupBonds(), best) && admit<Print>(state, child, *pair))
+            searchChild<Print>(child, *pair, best, recurse);
         after(*pair);
     }
     return true;
@@ -136,7 +149,7 @@ void searchLaterLevel(lightAssemblyState& state, int& best, laterLevelRules rule
                 if (timeLimitReached()) return;
                 lightAssemblyState child = makeChild<Print>(state, *pair);
                 if (!mayImprove(child, laterChildBound(child, total, running, pair->size), best)) continue;
-                if (admit<Print>(state, child, *pair)) recurse(child, best);
+                if (admit<Print>(state, child, *pair)) searchChild<Print>(child, *pair, best, recurse);
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "calculator/shared/fatal.h"
+#include "calculator/shared/step_masks.h"
 #include "suite/core/globals.h"
 #include "suite/strings/string_globals.h"
 #include "suite/strings/substring_ids.h"
@@ -101,30 +102,34 @@ void recoverStringPathway(std::string path) {
         chain.push_back(node);
     std::reverse(chain.begin(), chain.end());
 
-    std::vector<std::vector<interval>> occurrences(stringKeyPrint.size());
-    for (const auto& entry : stringKeyPrint)
-        if (entry.second.first >= 0 && static_cast<size_t>(entry.second.first) < occurrences.size())
-            occurrences[entry.second.first].resize(static_cast<size_t>(entry.second.second) + 1);
-    for (const auto& [span, value] : pairHashPrint) {
-        const int id = value.first, slot = value.second;
-        if (id < 0 || static_cast<size_t>(id) >= occurrences.size() || slot <= 0) continue;
-        if (static_cast<size_t>(slot) >= occurrences[id].size()) occurrences[id].resize(slot + 1);
-        occurrences[id][slot] = span;
-    }
+    // Only the positions the steps name are kept, as in the graph writers:
+    // a row per class of a large string run passes the answer's reserve.
+    // Ids index the classes directly; the rows grow to hold every recorded
+    // occurrence of their class.
+    const auto slotOf = [](int id) { return static_cast<long long>(id); };
+    const std::vector<long long> stepSlots = stepSlotsOf(chain, slotOf);
+    using intervalTable = stepPositionTable<interval>;
+    const intervalTable occurrences =
+        stepClassPositions<interval>(stringKeyPrint.size(), stepOrdinalsOf(chain, stepSlots), stringKeyPrint,
+                                     pairHashPrint, slotOf, rowLength::grownByEntries);
+    const auto occurrenceAt = [](const intervalTable::classRow& row, uint64_t position) {
+        const interval* kept = intervalTable::classRow::kept(row, position);
+        return kept ? *kept : interval();
+    };
 
     std::vector<reconstructedIntervallist> steps;
     intervalMap remnant;
     for (size_t k = 1; k < chain.size(); ++k) {
         const assemblyPath* node = chain[k];
-        const int id = node->key.empty() ? -1 : node->key[0];
-        const bool known = id >= 0 && static_cast<size_t>(id) < occurrences.size() && node->left > 0 &&
-                           node->right > 0 && node->left < occurrences[id].size() && node->right < occurrences[id].size();
+        const intervalTable::classRow* row = intervalTable::rowOf(occurrences, stepSlots[k - 1]);
+        const bool known =
+            row && node->left > 0 && node->right > 0 && node->left < row->length && node->right < row->length;
         if (!known) {
             std::cerr << programName << ": " << path << ": a pathway step names no recorded copy; it is left out\n";
             continue;
         }
         reconstructedIntervallist step;
-        step.copies = {occurrences[id][node->left], occurrences[id][node->right]};
+        step.copies = {occurrenceAt(*row, node->left), occurrenceAt(*row, node->right)};
         remnant.insert(step.copies[1]);
         steps.push_back(step);
     }

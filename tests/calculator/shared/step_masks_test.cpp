@@ -112,3 +112,116 @@ TEST(StepMasks, MatchTheModelOnRandomTables) {
 }
 
 }  // namespace
+
+// ---- The masks kept for the best road ----
+
+namespace {
+
+// The first entry of `mask` in the table, as a table keyed by mask holds it.
+const std::pair<int, int>* entryIn(const maskList& masks, const edgeMask& mask) {
+    for (const auto& m : masks)
+        if (m.first == mask) return &m.second;
+    return nullptr;
+}
+
+// stepMasksOf over `kept` (pairs of masks, one kept step each) reads what
+// the walk model reads at every copy of every step.
+void expectKeptModel(size_t slots, const std::vector<record>& steps, const std::vector<std::pair<edgeMask, edgeMask>>& kept,
+                     const classList& classes, const maskList& masks, int (*slotOf)(int)) {
+    std::vector<const record*> chain{nullptr};
+    for (const record& r : steps) chain.push_back(&r);
+    std::vector<long long> stepSlots;
+    for (size_t i = 1; i < chain.size(); ++i)
+        stepSlots.push_back(chain[i]->key.empty() ? -1 : slotOf(chain[i]->key[0]));
+    keptRoad<record> road;
+    for (const auto& k : kept) road.steps.push_back({nullptr, k.first, k.second});
+    const std::vector<edgeMask> found = stepMasksOf(slots, stepOrdinalsOf(chain, stepSlots), road, classes, masks, slotOf,
+                                                    [&](const edgeMask& m) { return entryIn(masks, m); });
+    ASSERT_EQ(found.size(), 2 * steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(found[2 * i], modelMask(slots, classes, masks, slotOf, stepSlots[i], steps[i].left)) << "step " << i;
+        EXPECT_EQ(found[2 * i + 1], modelMask(slots, classes, masks, slotOf, stepSlots[i], steps[i].right)) << "step " << i;
+    }
+}
+
+TEST(StepMasksOf, MatchTheModel) {
+    struct keptCase {
+        const char* what;
+        size_t slots;
+        std::vector<record> steps;
+        std::vector<std::pair<edgeMask, edgeMask>> kept;
+        classList classes;
+        maskList masks;
+        int (*slotOf)(int);
+    };
+    const keptCase cases[] = {
+        {"every copy kept", 4, {{{2}, 1, 2}, {{1}, 1, 1}}, {{maskOf(0), maskOf(1)}, {maskOf(3), maskOf(3)}},
+         {{7, {2, 2}}, {8, {1, 1}}}, {{maskOf(0), {2, 1}}, {maskOf(1), {2, 2}}, {maskOf(3), {1, 1}}}, identity},
+        {"nothing kept: the walk", 4, {{{2}, 1, 2}}, {}, {{7, {2, 2}}}, {{maskOf(0), {2, 1}}, {maskOf(1), {2, 2}}},
+         identity},
+        {"one copy kept, the other walked", 4, {{{2}, 2, 1}}, {{maskOf(1), maskOf(9)}}, {{7, {2, 2}}},
+         {{maskOf(0), {2, 1}}, {maskOf(1), {2, 2}}}, identity},
+        {"a kept mask of another class", 4, {{{2}, 1, 1}}, {{maskOf(5), maskOf(5)}}, {{7, {2, 1}}, {8, {3, 1}}},
+         {{maskOf(0), {2, 1}}, {maskOf(5), {3, 1}}}, identity},
+        {"an ordinal past the class's count", 4, {{{1}, 1, 5}}, {{maskOf(3), maskOf(3)}}, {{7, {1, 1}}},
+         {{maskOf(3), {1, 1}}}, identity},
+        {"a class outside the table, a step without key", 2, {{{5}, 1, 1}, {{}, 1, 1}}, {{maskOf(3), maskOf(3)}},
+         {{1, {5, 1}}}, {{maskOf(3), {5, 1}}}, identity},
+        {"a kept mask without an entry, a negative id of the positive writer", 4, {{{-2}, 1, 1}, {{2}, 1, 1}},
+         {{maskOf(4), maskOf(6)}}, {{1, {-2, 1}}, {2, {2, 1}}}, {{maskOf(6), {-2, 1}}, {maskOf(7), {2, 1}}},
+         [](int id) { return id > 0 ? id : -1; }},
+        {"two classes of one slot, each of its own positions", 4, {{{3}, 1, 2}, {{-3}, 2, 3}},
+         {{maskOf(1), maskOf(2)}}, {{1, {-3, 2}}, {2, {3, 2}}}, {{maskOf(1), {-3, 1}}, {maskOf(2), {3, 2}}}, magnitude},
+        {"two kept masks at one position: the walk decides", 3, {{{1}, 1, 1}}, {{maskOf(1), maskOf(2)}},
+         {{1, {1, 1}}}, {{maskOf(1), {1, 1}}, {maskOf(2), {1, 1}}}, identity},
+        {"ordinal 0, which no mask holds", 3, {{{1}, 0, 1}}, {{maskOf(1), maskOf(1)}}, {{1, {1, 1}}},
+         {{maskOf(1), {1, 1}}}, identity},
+        {"no steps", 3, {}, {{maskOf(1), maskOf(1)}}, {{1, {1, 1}}}, {{maskOf(1), {1, 1}}}, identity},
+    };
+    for (const keptCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectKeptModel(c.slots, c.steps, c.kept, c.classes, c.masks, c.slotOf);
+    }
+}
+
+// Tables as the canonisation leaves them (a slot per class, ids of either
+// sign, every mask of a class the next ordinal) and roads kept from their
+// masks, from masks of no entry and from other classes.
+TEST(StepMasksOf, MatchTheModelOnCanonisedTables) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        const bool signs = round % 2;
+        classList classes;
+        maskList masks;
+        const int classCount = 1 + static_cast<int>(random() % 6);
+        std::vector<int> ids, counts(classCount, 0);
+        for (int c = 0; c < classCount; ++c) ids.push_back(signs && random() % 2 ? ~c : c + 1);
+        std::vector<int> bits(512);
+        for (int b = 0; b < 512; ++b) bits[b] = b;
+        std::shuffle(bits.begin(), bits.end(), random);
+        const int maskCount = static_cast<int>(random() % 25);
+        for (int m = 0; m < maskCount; ++m) {
+            const int c = static_cast<int>(random() % classCount);
+            masks.push_back({maskOf(bits[m]), {ids[c], ++counts[c]}});
+        }
+        for (int c = 0; c < classCount; ++c) classes.push_back({c, {ids[c], counts[c]}});
+        std::shuffle(classes.begin(), classes.end(), random);
+        std::shuffle(masks.begin(), masks.end(), random);
+        const auto anyMask = [&] {
+            return random() % 4 == 0 || masks.empty() ? maskOf(bits[500 + random() % 12]) : masks[random() % masks.size()].first;
+        };
+        std::vector<std::pair<edgeMask, edgeMask>> kept;
+        for (int k = 0, n = static_cast<int>(random() % 6); k < n; ++k) kept.push_back({anyMask(), anyMask()});
+        std::vector<record> steps;
+        for (int s = 0, n = static_cast<int>(random() % 6); s < n; ++s) {
+            record r;
+            if (random() % 8) r.key = {random() % 8 ? ids[random() % classCount] : 40};
+            r.left = random() % 7;
+            r.right = random() % 7;
+            steps.push_back(r);
+        }
+        expectKeptModel(classCount + 1, steps, kept, classes, masks, signs ? magnitude : [](int id) { return id > 0 ? id : -1; });
+    }
+}
+
+}  // namespace

@@ -1,14 +1,19 @@
 // The graph pathway file of the suite: its layout on a chain of five carbons,
-// the words for bond orders, the two writers' agreement on positive ids, and
-// records that no id table backs.
+// the words for bond orders, the two writers' agreement on positive ids,
+// records that no id table backs, and the masks the recursive searches keep
+// for the best road, which answer every step without the id tables.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "suite/core/molfile_reader.h"
 #include "suite/core/pathway_writer.h"
 #include "suite/core/recursive_search.h"
+#include "suite/graph/crystal_approximation.h"
+#include "suite/graph/memory_saving_search.h"
+#include "tests/common/kept_road_check.h"
 #include "tests/suite/core/test_support.h"
 
 using namespace suitetest;
@@ -130,5 +135,62 @@ TEST(RecoverPathway2, UnwritableFileIsSkipped) {
     std::ifstream in(moleculeName);
     EXPECT_FALSE(in.is_open());
 }
+
+// Every step's masks of the last search from its kept road, read as the
+// crystal approximation's writer reads ids (kept_road_check.h).
+void expectTheRoadAnswersEveryStep(const std::string& name) {
+    const auto entryOf = [](const edgeMask& mask) {
+        const auto found = lightMaskHashPrint.find(mask);
+        return found == lightMaskHashPrint.end() ? nullptr : &found->second;
+    };
+    const lightKeyPrintTable noClasses;
+    const lightMaskPrintTable noMasks;
+    expectKeptRoadAnswersEveryStep(
+        bestPathRecords(), lightKeyPrint.size() + 1, bestRoad, lightKeyPrint, lightMaskHashPrint, noClasses, noMasks,
+        [](int id) { return id < 0 ? -static_cast<long long>(id) : id > 0 ? id : -1; }, entryOf, name);
+}
+
+struct recordingSearch {
+    const char* name;
+    void (*search)(molGraph&, std::ostream&);
+};
+
+class KeptRoad : public testing::TestWithParam<recordingSearch> {};
+
+TEST_P(KeptRoad, AnswersEveryStep) {
+    const recordingSearch& s = GetParam();
+    std::vector<std::pair<std::string, molGraph>> molecules = {{"chain of 9", carbonChain(9)},
+                                                               {"chain of 16", carbonChain(16)},
+                                                               {"ring of 12", carbonRing(12)}};
+    // Every 10th molecule of gdb17_200 (16 to 19 bonds), where they are.
+    for (const auto& [path, file] : referenceSample(std::string(VELTRIX_MOLECULES_DIR) + "/gdb17_200", 10)) {
+        std::ifstream molfile(path);
+        molGraph molecule;
+        testing::internal::CaptureStdout();
+        molfileParser(molfile, molecule, fluff, file);
+        testing::internal::GetCapturedStdout();
+        molecules.emplace_back(file, molecule);
+    }
+    for (auto& [name, molecule] : molecules) {
+        resetSearchState();
+        scratchFolder dir;
+        moleculeName = dir.file("Pathway");
+        std::ostringstream result;
+        testing::internal::CaptureStdout();
+        s.search(molecule, result);
+        testing::internal::GetCapturedStdout();
+        expectTheRoadAnswersEveryStep(std::string(s.name) + " " + name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordingSearches, KeptRoad,
+                         testing::Values(recordingSearch{"exact", dagRecursivePrint},
+                                         recordingSearch{"crystal", bfaRecursivePrint},
+                                         recordingSearch{"memory-saving", memSavingRecursivePrint}),
+                         [](const testing::TestParamInfo<recordingSearch>& info) {
+                             std::string name = info.param.name;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
 
 }  // namespace
