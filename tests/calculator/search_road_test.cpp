@@ -59,7 +59,7 @@ TEST(SearchRoad, AnswersEveryStepOfBuiltMolecules) {
 TEST(SearchRoad, AnswersEveryStepOfReferenceMolecules) {
     const auto files = referenceSample(std::string(VELTRIX_MOLECULES_DIR) + "/gdb17_200", 10);
     if (files.empty()) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
-    for (const auto& [path, file] : files) {
+    for (const auto& [path, file, published] : files) {
         std::ifstream molfile(path);
         molGraph molecule;
         testing::internal::CaptureStdout();

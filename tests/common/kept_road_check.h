@@ -12,23 +12,9 @@
 #include <vector>
 
 #include "calculator/shared/step_masks.h"
+#include "tests/common/test_helpers.h"
 
 namespace testhelpers {
-
-// The path and name of every `step`-th molfile listed in the ma-index.csv
-// of `folder`; none when the folder is absent.
-inline std::vector<std::pair<std::string, std::string>> referenceSample(const std::string& folder, int step) {
-    std::vector<std::pair<std::string, std::string>> files;
-    std::ifstream index(folder + "/ma-index.csv");
-    std::string line;
-    if (!std::getline(index, line)) return files;
-    for (int row = 0; std::getline(index, line); ++row) {
-        if (row % step != 0) continue;
-        const std::string file = line.substr(0, line.find(','));
-        files.emplace_back(folder + "/" + file, file);
-    }
-    return files;
-}
 
 // `chain`: the records from the root to the best one; `emptyClasses` and
 // `emptyMasks`: empty tables of the program's types.

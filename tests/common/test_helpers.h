@@ -377,4 +377,28 @@ struct caseName {
     }
 };
 
+// One row of a folder's ma-index.csv: the molfile's path and name and its
+// published index.
+struct referenceRow {
+    std::string path;
+    std::string file;
+    int published;
+};
+
+// Every `step`-th row of the ma-index.csv of `folder`; none when the folder
+// is absent.
+inline std::vector<referenceRow> referenceSample(const std::string& folder, int step) {
+    std::vector<referenceRow> rows;
+    std::ifstream index(folder + "/ma-index.csv");
+    std::string line;
+    if (!std::getline(index, line)) return rows;
+    for (int row = 0; std::getline(index, line); ++row) {
+        if (row % step != 0) continue;
+        const size_t comma = line.find(',');
+        const std::string file = line.substr(0, comma);
+        rows.push_back({folder + "/" + file, file, std::stoi(line.substr(comma + 1))});
+    }
+    return rows;
+}
+
 }  // namespace testhelpers

@@ -163,7 +163,7 @@ TEST_P(KeptRoad, AnswersEveryStep) {
                                                                {"chain of 16", carbonChain(16)},
                                                                {"ring of 12", carbonRing(12)}};
     // Every 10th molecule of gdb17_200 (16 to 19 bonds), where they are.
-    for (const auto& [path, file] : referenceSample(std::string(VELTRIX_MOLECULES_DIR) + "/gdb17_200", 10)) {
+    for (const auto& [path, file, published] : referenceSample(std::string(VELTRIX_MOLECULES_DIR) + "/gdb17_200", 10)) {
         std::ifstream molfile(path);
         molGraph molecule;
         testing::internal::CaptureStdout();

@@ -12,6 +12,7 @@
 
 #include "suite/core/molfile_reader.h"
 #include "suite/core/recursive_search.h"
+#include "tests/common/test_helpers.h"
 #include "tests/suite/core/test_support.h"
 
 namespace unreachedtest {
@@ -20,15 +21,10 @@ namespace unreachedtest {
 // the index table; false when the reference molecules are absent.
 inline bool forEachReferenceSample(int step,
                                    const std::function<void(const std::string&, molGraph&, int)>& check) {
-    const std::string base = std::string(VELTRIX_MOLECULES_DIR) + "/gdb13_1201/";
-    std::ifstream index(base + "ma-index.csv");
-    std::string line;
-    if (!std::getline(index, line)) return false;
-    for (int row = 0; std::getline(index, line); ++row) {
-        if (row % step != 0) continue;
-        const std::string file = line.substr(0, line.find(','));
-        const int published = std::stoi(line.substr(line.find(',') + 1));
-        std::ifstream molfile(base + file);
+    const auto rows = testhelpers::referenceSample(std::string(VELTRIX_MOLECULES_DIR) + "/gdb13_1201", step);
+    if (rows.empty()) return false;
+    for (const auto& [path, file, published] : rows) {
+        std::ifstream molfile(path);
         molGraph molecule;
         testing::internal::CaptureStdout();
         molfileParser(molfile, molecule, fluff, file);
