@@ -134,6 +134,25 @@ TEST(Pathway, ReplacesAnEarlierFileAndLeavesNoOther) {
     EXPECT_EQ(left, (std::vector<std::string>{"chain5", "chain5Out", "chain5Pathway", "other"}));
 }
 
+// Where no file can be made beside it (a folder the user may not write to),
+// a pathway file that may itself be written is written in place.
+TEST(Pathway, IsWrittenInPlaceWhereNoFileCanBeMadeBesideIt) {
+    if (geteuid() == 0) GTEST_SKIP() << "root makes files in a read-only folder";
+    scratchFolder dir;
+    const std::string folder = dir.file("readOnly");
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(fixture("chain5"), folder + "/chain5");
+    std::ofstream(folder + "/chain5Out") << "an earlier result";
+    std::ofstream(folder + "/chain5Pathway") << "an earlier pathway";
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const runResult r = runVeltrix(dir, "readOnly/chain5");
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(readFile(folder + "/chain5Pathway").find("{\"Left\":[[0,1],[1,2]],\"Right\":[[2,3],[3,4]]}"),
+              std::string::npos);
+    EXPECT_FALSE(fileExists(folder + "/chain5Pathway.partial"));
+}
+
 TEST(Pathway, SwitchedOffWritesNoFile) {
     scratchFolder dir;
     dir.copyIn(fixture("chain5"), "chain5");
