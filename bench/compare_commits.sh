@@ -32,10 +32,8 @@
 # building it.
 #   [REPEAT=N] [STAT=least|median] [JOBS=N] [PAIRS=N] [OLD_BUILD=DIR] [SINGLES="A.mol B.mol"]
 #     bench/compare_commits.sh COMMIT [FOLDER] [BUILD_DIR]
-# for example, against the ready build of ac88ec9 and then against 3e15470's:
-#   REPEAT=9 STAT=median OLD_BUILD=/work/build-ac88 bench/compare_commits.sh ac88ec9 \
-#     /work/shared/data/molecules/gdb17_200
-#   OLD_BUILD=/work/build-base bench/compare_commits.sh 3e15470 /work/shared/data/molecules/gdb17_200
+# for example, small molecules one a process against an older commit:
+#   REPEAT=9 STAT=median bench/compare_commits.sh COMMIT ../shared/data/molecules/gdb17_200
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 tree=$(cd "$here/.." && pwd)

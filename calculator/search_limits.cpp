@@ -5,8 +5,4 @@
 #include "calculator/interrupt.h"
 #include "calculator/shared/run_limits.h"
 
-bool timeLimitReached() {
-    pollInterrupt();
-    if (!interruptFlag && processorTimeExceededWatched(runTimeWatch, startTime, runTimeMax)) interruptFlag = true;
-    return interruptFlag;
-}
+bool timeLimitReached() { return stoppedAtSafePoint(interruptFlag, runTimeWatch, startTime, runTimeMax); }

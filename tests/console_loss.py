@@ -32,6 +32,8 @@ import subprocess
 import sys
 import tempfile
 
+# Without leaving a compiled copy of it in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from interrupt_moments import interrupt_after  # noqa: E402
 

@@ -150,6 +150,17 @@ def children_seconds():
     return usage.ru_utime + usage.ru_stime
 
 
+def address_space_limit(memory_limit):
+    """What a child runs before its program to limit its address space to
+    `memory_limit` bytes; None (no limit) for None."""
+    if memory_limit is None:
+        return None
+
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit))
+    return limit
+
+
 def interrupt_after(proc, program, moment=None, processor=None):
     """Sends SIGINT to `proc`, a run of `program`, `moment` seconds of wall
     time or `processor` seconds of its own processor time after its handler
@@ -187,12 +198,8 @@ def run(program, folder, options, moment=None, processor=None, memory_limit=None
         if os.path.exists(path):
             os.remove(path)
     with tempfile.TemporaryFile() as console:
-        limit = None
-        if memory_limit is not None:
-            def limit():
-                resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit))
         proc = subprocess.Popen([program, NAME] + options, cwd=folder, stdout=console, stderr=subprocess.STDOUT,
-                                preexec_fn=limit)
+                                preexec_fn=address_space_limit(memory_limit))
         signalled = None
         if moment is not None or processor is not None:
             signalled = interrupt_after(proc, program, moment, processor)

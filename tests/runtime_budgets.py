@@ -14,7 +14,8 @@ search is stopped among the root's pairs; and a strings file whose first
 line, 30000 characters of a and b, outlasts the budget in the exact string
 search. Each row must end with status 0 within SLACK seconds of processor
 time past its budget (a generous bound: a stopped search ends in
-milliseconds; it catches a search that no longer looks at the clock, not a
+milliseconds, and the process's end gives its memory back in about a
+second more; it catches a search that no longer looks at the clock, not a
 slow machine), have reached its budget (or the row tests nothing), and leave:
 
 - a graph search: the result lines with an index no larger than the bonds
@@ -36,11 +37,16 @@ Exits 0 when every row passes, 1 otherwise.
 import json
 import os
 import re
-import resource
 import shutil
 import subprocess
 import sys
 import tempfile
+
+# The helpers of the interrupt tests, without leaving compiled copies in the
+# source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from interrupt_moments import address_space_limit, bond_count, children_seconds, read, saved_by  # noqa: E402
 
 PASSED, FAILED = 0, 1
 SLACK = 3.0
@@ -97,24 +103,15 @@ def make_inputs(tree, folder):
         f.write(long_line() + "\n" + SHORT_LINE + "\n")
 
 
-def children_seconds():
-    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return usage.ru_utime + usage.ru_stime
-
-
 def run(program, folder, name, options, memory_limit):
     """(status, console, processor seconds) of one run, its address space
     limited to `memory_limit` bytes unless that is None; the status is None
     when the run was ended after RUN_TIMEOUT. The rows run one at a time, so
     the processor time of the ended children grows by this run's alone."""
-    limit = None
-    if memory_limit is not None:
-        def limit():
-            resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit))
     before = children_seconds()
     with tempfile.TemporaryFile() as console:
         proc = subprocess.Popen([program, name] + options, cwd=folder, stdout=console, stderr=subprocess.STDOUT,
-                                preexec_fn=limit)
+                                preexec_fn=address_space_limit(memory_limit))
         try:
             status = proc.wait(timeout=RUN_TIMEOUT)
         except subprocess.TimeoutExpired:
@@ -126,15 +123,6 @@ def run(program, folder, name, options, memory_limit):
     return status, text, children_seconds() - before
 
 
-def read(folder, name):
-    path = os.path.join(folder, name)
-    return open(path).read() if os.path.exists(path) else None
-
-
-def bond_count(molfile):
-    return int(open(molfile).read().split("\n")[3][3:6])
-
-
 def pathway_problems(folder, name, index):
     text = read(folder, name)
     if text is None:
@@ -144,7 +132,7 @@ def pathway_problems(folder, name, index):
     except ValueError as error:
         return ["the pathway file %s is not JSON (%s)" % (name, error)]
     bonds = sum(len(graph["Edges"]) for graph in pathway["file_graph"])
-    saved = sum(len(step["Left"]) - 1 for step in pathway["duplicates"])
+    saved = saved_by(pathway)
     if saved != bonds - 1 - index:
         return ["index %d, but the duplicates of %s save %d of %d bonds" % (index, name, saved, bonds)]
     return []

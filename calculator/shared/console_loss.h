@@ -20,7 +20,7 @@ void outliveConsole();
 
 // The buffer outliveConsole gives each console stream: it passes every write
 // on to the stream's own buffer (the one that writes through C's stdout or
-// stderr, so the order of the lines is as before) and tells the stream it
+// stderr, so the lines keep their order with C's own output) and tells the stream it
 // went through, whatever that buffer answered. A stream told of a failure
 // sets its bad bit and drops every later write unseen: a console that failed
 // once (a pipe whose reader has gone, a terminal that hung up, a descriptor

@@ -77,7 +77,7 @@ std::string openPartialName;
 void openPathwayFile(std::ofstream& file, const std::string& fileName) {
     openPathwayName = fileName;
     // A link in the file's place says where the pathway goes: it is
-    // written through, as it always was; a rename would replace the link.
+    // written through; a rename would replace the link.
     struct stat place;
     if (::lstat(fileName.c_str(), &place) == 0 && S_ISLNK(place.st_mode)) {
         openPartialName.clear();
@@ -89,8 +89,8 @@ void openPathwayFile(std::ofstream& file, const std::string& fileName) {
     file.open(openPartialName);
     if (file.is_open()) return;
     // No new file can be made beside it (a folder the user may not write
-    // to), but the pathway file itself may still be writable: written in
-    // place, as a run always wrote it.
+    // to), but the pathway file itself may still be writable: it is
+    // written in place.
     openPartialName.clear();
     file.clear();
     file.open(fileName);

@@ -53,7 +53,7 @@ std::string resultFileUnwritten(const std::string& fileName);
 // at the temporary name is removed first, a symbolic link included, so
 // the file is never written through a link into another file. A symbolic
 // link at `fileName` itself is where the pathway goes: the file is written
-// through it, under no temporary name, as a run always wrote it; so is a
+// through it, under no temporary name; so is a
 // file in a folder where no file can be made beside it.
 void openPathwayFile(std::ofstream& file, const std::string& fileName);
 constexpr const char* PARTIAL_PATHWAY_SUFFIX = ".partial";

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "calculator/shared/interrupt_signal.h"
+
 // Largest int: the best index before any state has been seen, and what a run
 // that stops before its first state reports.
 constexpr int NO_INDEX_YET = 2147483647;
@@ -43,6 +45,16 @@ struct processorTimeWatch {
 // check of a new start or budget reads the processor clock, so a budget of 0
 // stops a search at its first step. A negative budget reads no clock.
 bool processorTimeExceededWatched(processorTimeWatch& watch, std::clock_t since, long budget);
+
+// The check of a safe point, for a program's own flag, watch, start and
+// budget: answers a recorded interrupt signal (which ends the process), then
+// sets `stopped` once the budget is spent (processorTimeExceededWatched);
+// tells whether `stopped` is set.
+inline bool stoppedAtSafePoint(bool& stopped, processorTimeWatch& watch, std::clock_t since, long budget) {
+    pollInterrupt();
+    if (!stopped && processorTimeExceededWatched(watch, since, budget)) stopped = true;
+    return stopped;
+}
 
 // Whether `held` distinct subgraphs pass a limit of `limit`. A negative limit
 // never fires; callers do the limit arithmetic in 64 bits so it cannot

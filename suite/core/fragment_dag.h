@@ -121,9 +121,12 @@ levelLoopEnd enumerateLevels(std::vector<Occurrence>& cur, size_t fragmentCount,
         next.reserve(cur.size());
         bool stop = false;
         for (Occurrence& m : cur) {
-            if (timed && timeLimitReached()) return {0, true};
             // Untimed loops still answer a recorded interrupt at once.
-            pollInterrupt();
+            if (timed) {
+                if (timeLimitReached()) return {0, true};
+            } else {
+                pollInterrupt();
+            }
             const int id = idOf(m);
             // Ids grow with size, so a larger id than fragment 0's means this
             // and every larger size lies beyond what the state may take.
@@ -135,8 +138,11 @@ levelLoopEnd enumerateLevels(std::vector<Occurrence>& cur, size_t fragmentCount,
         }
         bool anyValid = false;
         for (auto& entry : level) {
-            if (timed && timeLimitReached()) return {0, true};
-            pollInterrupt();
+            if (timed) {
+                if (timeLimitReached()) return {0, true};
+            } else {
+                pollInterrupt();
+            }
             auto& set = entry.second;
             if (!set.isValid()) continue;
             anyValid = true;

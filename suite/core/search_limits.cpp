@@ -5,8 +5,4 @@
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
 
-bool timeLimitReached() {
-    pollInterrupt();
-    if (!interruptFlag && processorTimeExceededWatched(runTimeWatch, startTime, runTimeMax)) interruptFlag = true;
-    return interruptFlag;
-}
+bool timeLimitReached() { return stoppedAtSafePoint(interruptFlag, runTimeWatch, startTime, runTimeMax); }

@@ -163,14 +163,8 @@ TEST_P(KeptRoad, AnswersEveryStep) {
                                                                {"chain of 16", carbonChain(16)},
                                                                {"ring of 12", carbonRing(12)}};
     // Every 10th molecule of gdb17_200 (16 to 19 bonds), where they are.
-    for (const auto& [path, file, published] : referenceSample(std::string(VELTRIX_MOLECULES_DIR) + "/gdb17_200", 10)) {
-        std::ifstream molfile(path);
-        molGraph molecule;
-        testing::internal::CaptureStdout();
-        molfileParser(molfile, molecule, fluff, file);
-        testing::internal::GetCapturedStdout();
-        molecules.emplace_back(file, molecule);
-    }
+    for (const auto& [path, file, published] : referenceSample(std::string(VELTRIX_MOLECULES_DIR) + "/gdb17_200", 10))
+        molecules.emplace_back(file, readReferenceMolecule(path, file));
     for (auto& [name, molecule] : molecules) {
         resetSearchState();
         scratchFolder dir;

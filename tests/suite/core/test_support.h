@@ -5,9 +5,12 @@
 #pragma once
 
 #include <ctime>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "suite/core/globals.h"
+#include "suite/core/molfile_reader.h"
 #include "suite/core/search_state.h"
 #include "tests/common/test_helpers.h"
 #include "tests/suite/core/search_reset.h"
@@ -48,6 +51,17 @@ inline lightHash keyNamed(const std::string& name) {
 // Runs the built veltrix-suite with `args` (already shell-quoted) inside `dir`.
 inline runResult runSuite(const scratchFolder& dir, const std::string& args) {
     return runProgram(VELTRIX_SUITE_BINARY, dir, args);
+}
+
+// The molfile `path` (named `file`), read as the suite reads molfiles, its
+// console lines dropped.
+inline molGraph readReferenceMolecule(const std::string& path, const std::string& file) {
+    std::ifstream molfile(path);
+    molGraph molecule;
+    testing::internal::CaptureStdout();
+    molfileParser(molfile, molecule, fluff, file);
+    testing::internal::GetCapturedStdout();
+    return molecule;
 }
 
 }  // namespace suitetest

@@ -24,11 +24,7 @@ inline bool forEachReferenceSample(int step,
     const auto rows = testhelpers::referenceSample(std::string(VELTRIX_MOLECULES_DIR) + "/gdb13_1201", step);
     if (rows.empty()) return false;
     for (const auto& [path, file, published] : rows) {
-        std::ifstream molfile(path);
-        molGraph molecule;
-        testing::internal::CaptureStdout();
-        molfileParser(molfile, molecule, fluff, file);
-        testing::internal::GetCapturedStdout();
+        molGraph molecule = suitetest::readReferenceMolecule(path, file);
         check(file, molecule, published);
     }
     return true;
