@@ -1,15 +1,19 @@
 // The sharded table against the standard map it stands in for: the same
 // entries after every kind of change, in its small form and once cut into
-// its parts, across the cut itself, its count kept, walks that visit each
-// entry once, moves, swaps, copies and comparisons between the two forms,
-// and a release that empties it a slice at a time.
+// its shards, across the cut itself (which only an insertion that adds a key
+// makes, and which loses no entry when an allocation fails in it), its count
+// kept, walks that visit each entry once, moves, swaps, copies and
+// comparisons between the two forms, and a release that empties it a slice
+// at a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <new>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -115,7 +119,7 @@ TEST(ShardedTable, WalksAnEmptyOrOneEntryTableAndReleasesOne) {
     t.release(100, [&] { ++betweens; });
     EXPECT_TRUE(t.empty());
     EXPECT_EQ(t.begin(), t.end());
-    // A slice of 100 entries, and a part's buckets, between two calls.
+    // A slice of 100 entries, and a shard's buckets, between two calls.
     EXPECT_GE(betweens, 5001u / 100);
     // The erase-while-walking form a release by iterators uses.
     shardedTable<std::unordered_set<int>> s;
@@ -126,8 +130,8 @@ TEST(ShardedTable, WalksAnEmptyOrOneEntryTableAndReleasesOne) {
 
 // A release takes at most `slice` entries between two calls of between(),
 // and so calls it at least once per slice of the entries: with many more
-// entries than parts times the slice, and with slices of one and a few
-// entries. A release that emptied a part, or the whole table, in one go
+// entries than shards times the slice, and with slices of one and a few
+// entries. A release that emptied a shard, or the whole table, in one go
 // meets neither.
 struct releaseCase {
     const char* name;
@@ -137,9 +141,9 @@ struct releaseCase {
 
 TEST(ShardedTable, ReleasesASliceAtATime) {
     const releaseCase cases[] = {
-        {"many entries per part", 100000, 100},
+        {"many entries per shard", 100000, 100},
         {"a slice of one entry", 3000, 1},
-        {"slices smaller than a part", 2000, 3},
+        {"slices smaller than a shard", 2000, 3},
     };
     for (const releaseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,9 +163,34 @@ TEST(ShardedTable, ReleasesASliceAtATime) {
     }
 }
 
-// A table stays whole below the cut, and is cut by the insertion that would
-// take it past SPLIT_ENTRIES, whichever call inserts.
+// A slice of no entries is refused before anything is released, in every
+// form. (A between() that gives up after many calls ends a release that
+// would loop, so such a release fails here instead of hanging.)
+TEST(ShardedTable, RefusesAReleaseInSlicesOfNoEntries) {
+    constexpr size_t GIVE_UP = 1000;
+    const size_t sizes[] = {0, 37, CUT + 5};
+    for (const size_t entries : sizes) {
+        SCOPED_TRACE(std::to_string(entries) + " entries");
+        model m;
+        intTable t = filled(entries, m);
+        const bool wasCut = t.cut();
+        size_t betweens = 0;
+        EXPECT_THROW(t.release(0,
+                               [&] {
+                                   if (++betweens > GIVE_UP) throw std::runtime_error("a release that loops");
+                               }),
+                     std::invalid_argument);
+        EXPECT_EQ(betweens, 0u);
+        EXPECT_EQ(t.cut(), wasCut);
+        expectSame(t, m);
+    }
+}
+
+// A table stays whole up to the cut, and is cut by the insertion that
+// would take it past SPLIT_ENTRIES, whichever call inserts; a lookup, or an
+// insertion of a key it holds, by any call leaves it whole.
 enum class insertion { subscript, insert, emplace };
+const insertion EVERY_INSERTION[] = {insertion::subscript, insertion::insert, insertion::emplace};
 class ShardedTableCut : public testing::TestWithParam<insertion> {};
 
 void insertBy(insertion how, intTable& t, model& m, int key, int value) {
@@ -175,9 +204,19 @@ void insertBy(insertion how, intTable& t, model& m, int key, int value) {
     m[key] = value;
 }
 
+// The value `how` finds for a key the table holds: nothing added, the
+// entry's own value.
+const int* presentBy(insertion how, intTable& t, int key) {
+    constexpr int OTHER_VALUE = -5;
+    if (how == insertion::subscript) return &t[key];
+    const auto result = how == insertion::insert ? t.insert({key, OTHER_VALUE}) : t.emplace(key, OTHER_VALUE);
+    EXPECT_FALSE(result.second);
+    return result.first == t.end() ? nullptr : &result.first->second;
+}
+
+const char* const INSERTION_NAMES[] = {"subscript", "insert", "emplace"};
 std::string insertionName(const testing::TestParamInfo<insertion>& info) {
-    static const char* const NAMES[] = {"subscript", "insert", "emplace"};
-    return NAMES[static_cast<int>(info.param)];
+    return INSERTION_NAMES[static_cast<int>(info.param)];
 }
 
 TEST_P(ShardedTableCut, KeepsEveryEntryFoundErasedAndWalkedOnBothSides) {
@@ -185,7 +224,7 @@ TEST_P(ShardedTableCut, KeepsEveryEntryFoundErasedAndWalkedOnBothSides) {
     intTable t;
     std::mt19937 random(11);
     // Keys spread over a range three times the cut, so that they land in
-    // every part; a tenth erased again on the way up.
+    // every shard; a tenth erased again on the way up.
     std::vector<int> keys(3 * CUT);
     for (size_t k = 0; k < keys.size(); ++k) keys[k] = static_cast<int>(k * 7 + 1);
     std::shuffle(keys.begin(), keys.end(), random);
@@ -210,9 +249,18 @@ TEST_P(ShardedTableCut, KeepsEveryEntryFoundErasedAndWalkedOnBothSides) {
     const int early = keys[0];
     ASSERT_TRUE(m.count(early));
     const int* address = &t.at(early);
-    // A lookup of a present key by [] inserts nothing and does not cut.
-    EXPECT_EQ(t[early], m[early]);
-    EXPECT_EQ(t.size(), CUT);
+    // Full, it is looked up and given a key it holds by every call, and
+    // stays whole, its entries, count and iterators as they were.
+    const intTable::iterator before = t.find(early);
+    EXPECT_EQ(t.count(early), 1u);
+    for (const insertion how : EVERY_INSERTION) {
+        SCOPED_TRACE(INSERTION_NAMES[static_cast<int>(how)]);
+        EXPECT_EQ(presentBy(how, t, early), address);
+        EXPECT_FALSE(t.cut());
+        EXPECT_EQ(t.size(), CUT);
+    }
+    EXPECT_TRUE(t.find(early) == before);
+    EXPECT_EQ(before->second, m[early]);
 
     // The insertion that passes the cut returns an iterator into the cut
     // table, pointing at the new entry.
@@ -256,8 +304,7 @@ TEST_P(ShardedTableCut, KeepsEveryEntryFoundErasedAndWalkedOnBothSides) {
     expectSame(t, m);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachInsertion, ShardedTableCut,
-                         testing::Values(insertion::subscript, insertion::insert, insertion::emplace), insertionName);
+INSTANTIATE_TEST_SUITE_P(EachInsertion, ShardedTableCut, testing::ValuesIn(EVERY_INSERTION), insertionName);
 
 // Moves, swaps, copies, comparisons and clears, each between tables of
 // either form: whole (a few entries) or cut (past SPLIT_ENTRIES).
@@ -392,26 +439,30 @@ TEST(ShardedTableForms, ReleaseCallsBetweenBeforeEachSlice) {
     }
 }
 
-// The inverse of the multiplier that picks a key's part: a hash of
-// k * INVERSE puts every key below 2^56 in part 0 and still spreads the
-// keys over that part's buckets.
+// The inverse of the multiplier that picks a key's shard: a hash of
+// k * INVERSE puts every key below 2^56 in shard 0 and still spreads the
+// keys over that shard's buckets.
 constexpr uint64_t inverseOf(uint64_t odd) {
     uint64_t x = odd;
     for (int i = 0; i < 6; ++i) x *= 2 - odd * x;
     return x;
 }
-constexpr uint64_t INVERSE = inverseOf(0x9e3779b97f4a7c15ULL);
-static_assert(INVERSE * 0x9e3779b97f4a7c15ULL == 1, "the inverse modulo 2^64");
-struct onePartHash {
+constexpr uint64_t INVERSE = inverseOf(intTable::SHARD_MULTIPLIER);
+static_assert(INVERSE * intTable::SHARD_MULTIPLIER == 1, "the inverse modulo 2^64");
+struct oneShardHash {
     size_t operator()(int k) const { return static_cast<size_t>(static_cast<uint64_t>(k) * INVERSE); }
 };
 
-// A set, and a table whose keys all fall in one part, keep their entries
+// A set, and a table whose keys all fall in one shard, keep their entries
 // across the cut too.
-TEST(ShardedTableForms, ASetAndOneCrowdedPartSurviveTheCut) {
+TEST(ShardedTableForms, ASetAndOneCrowdedShardSurviveTheCut) {
     shardedTable<std::unordered_set<int>> s;
     std::set<int> expected;
     for (int k = 0; k <= static_cast<int>(CUT) + 10; ++k) {
+        if (s.size() == CUT) {
+            EXPECT_FALSE(s.insert(0).second);
+            EXPECT_FALSE(s.cut());
+        }
         EXPECT_TRUE(s.insert(k * 2).second);
         expected.insert(k * 2);
     }
@@ -421,12 +472,103 @@ TEST(ShardedTableForms, ASetAndOneCrowdedPartSurviveTheCut) {
     EXPECT_EQ(s.size(), expected.size());
     EXPECT_EQ(s.count(2 * static_cast<int>(CUT)), 1u);
 
-    shardedTable<std::unordered_map<int, int, onePartHash>> crowded;
+    shardedTable<std::unordered_map<int, int, oneShardHash>> crowded;
     model m;
     for (int k = 0; k <= static_cast<int>(CUT) + 10; ++k) crowded[k] = -k, m[k] = -k;
     EXPECT_TRUE(crowded.cut());
     EXPECT_EQ(walked(crowded), m);
     for (int k = 0; k < 100; ++k) EXPECT_EQ(crowded.at(k), -k);
+}
+
+// An allocator that refuses every allocation once `allocationsAllowed` have
+// been made (negative: none is refused), counting them in `allocationsMade`.
+long allocationsAllowed = -1;
+long allocationsMade = 0;
+
+template <typename T>
+struct limitedAllocator {
+    using value_type = T;
+    limitedAllocator() = default;
+    template <typename U>
+    limitedAllocator(const limitedAllocator<U>&) {}
+    T* allocate(size_t n) {
+        if (allocationsMade == allocationsAllowed) throw std::bad_alloc();
+        ++allocationsMade;
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, size_t n) { std::allocator<T>().deallocate(p, n); }
+    template <typename U>
+    bool operator==(const limitedAllocator<U>&) const {
+        return true;
+    }
+    template <typename U>
+    bool operator!=(const limitedAllocator<U>&) const {
+        return false;
+    }
+};
+template <typename Hash>
+using limitedTable =
+    shardedTable<std::unordered_map<int, int, Hash, std::equal_to<int>, limitedAllocator<std::pair<const int, int>>>>;
+
+// The table of keys 0 .. CUT-1 (key k, value 3k), full and whole.
+template <typename Hash>
+limitedTable<Hash> fullLimitedTable() {
+    limitedTable<Hash> t;
+    for (int k = 0; k < static_cast<int>(CUT); ++k) t[k] = 3 * k;
+    EXPECT_FALSE(t.cut());
+    return t;
+}
+
+// Every entry of fullLimitedTable still there, once each, and no other.
+template <typename Hash>
+bool holdsTheFullTable(const limitedTable<Hash>& t) {
+    size_t seen = 0;
+    for (const auto& entry : t) {
+        if (entry.first < 0 || entry.first >= static_cast<int>(CUT) || entry.second != 3 * entry.first) return false;
+        ++seen;
+    }
+    return seen == CUT && t.size() == CUT;
+}
+
+// An allocation refused at any point of a cut (the shards' buckets, or the
+// new entry's node once cut) loses no entry: the table is whole as before,
+// or cut with every entry, and the insertion can be made again.
+TEST(ShardedTableCutOutOfMemory, KeepsEveryEntryWhereverAnAllocationFails) {
+    limitedTable<std::hash<int>> t = fullLimitedTable<std::hash<int>>();
+    const int added = static_cast<int>(CUT);
+    long cutAllocations = 0;
+    {
+        limitedTable<std::hash<int>> copy = t;
+        allocationsMade = 0;
+        copy[added] = -1;
+        cutAllocations = allocationsMade;
+        ASSERT_TRUE(copy.cut());
+    }
+    for (long allowed = 0; allowed < cutAllocations; ++allowed) {
+        allocationsMade = 0;
+        allocationsAllowed = allowed;
+        EXPECT_THROW(t[added] = -1, std::bad_alloc) << "allocation " << allowed;
+        allocationsAllowed = -1;
+        ASSERT_TRUE(holdsTheFullTable(t)) << "allocation " << allowed << " refused";
+        ASSERT_EQ(t.count(added), 0u);
+    }
+    t[added] = -1;
+    EXPECT_TRUE(t.cut());
+    EXPECT_EQ(t.size(), CUT + 1);
+    EXPECT_EQ(t.at(added), -1);
+    EXPECT_EQ(t.at(7), 21);
+}
+
+// A cut whose keys all fall in one shard gives that shard a bucket array
+// and no other: the one array and the new entry's node, where a bucket
+// array for every shard would make 256 allocations and more.
+TEST(ShardedTableCutOutOfMemory, ReservesOnlyTheShardsThatGetEntries) {
+    limitedTable<oneShardHash> t = fullLimitedTable<oneShardHash>();
+    allocationsMade = 0;
+    t[static_cast<int>(CUT)] = -1;
+    EXPECT_TRUE(t.cut());
+    EXPECT_LE(allocationsMade, 2);
+    EXPECT_EQ(t.size(), CUT + 1);
 }
 
 }  // namespace

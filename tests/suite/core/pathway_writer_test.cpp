@@ -1,7 +1,8 @@
 // The graph pathway file of the suite: its layout on a chain of five carbons,
 // the words for bond orders, the two writers' agreement on positive ids,
 // records that no id table backs, and the masks the recursive searches keep
-// for the best road, which answer every step without the id tables.
+// for the best road, which answer every step without the id tables, with
+// the canoniser's tables they rely on giving every mask a place of its own.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "suite/core/recursive_search.h"
 #include "suite/graph/crystal_approximation.h"
 #include "suite/graph/memory_saving_search.h"
+#include "tests/common/canonical_tables_check.h"
 #include "tests/common/kept_road_check.h"
 #include "tests/suite/core/test_support.h"
 
@@ -137,17 +139,19 @@ TEST(RecoverPathway2, UnwritableFileIsSkipped) {
 }
 
 // Every step's masks of the last search from its kept road, read as the
-// crystal approximation's writer reads ids (kept_road_check.h).
+// crystal approximation's writer reads ids (kept_road_check.h), and the
+// places of the canoniser's pathway tables (canonical_tables_check.h).
 void expectTheRoadAnswersEveryStep(const std::string& name) {
     const auto entryOf = [](const edgeMask& mask) {
         const auto found = lightMaskHashPrint.find(mask);
         return found == lightMaskHashPrint.end() ? nullptr : &found->second;
     };
+    const auto slotOf = [](int id) { return id < 0 ? -static_cast<long long>(id) : id > 0 ? id : -1; };
     const lightKeyPrintTable noClasses;
     const lightMaskPrintTable noMasks;
-    expectKeptRoadAnswersEveryStep(
-        bestPathRecords(), lightKeyPrint.size() + 1, bestRoad, lightKeyPrint, lightMaskHashPrint, noClasses, noMasks,
-        [](int id) { return id < 0 ? -static_cast<long long>(id) : id > 0 ? id : -1; }, entryOf, name);
+    expectKeptRoadAnswersEveryStep(bestPathRecords(), lightKeyPrint.size() + 1, bestRoad, lightKeyPrint,
+                                   lightMaskHashPrint, noClasses, noMasks, slotOf, entryOf, name);
+    expectEveryMaskHasAPlaceOfItsOwn(lightKeyPrint, lightMaskHashPrint, slotOf, name);
 }
 
 struct recordingSearch {

@@ -1,7 +1,8 @@
 // The best road the branch and bound keeps for its pathway writer: after a
 // search, the masks kept for minAssemblyPath's road answer every step of its
 // pathway, without the id tables, and answer as the walk of those tables
-// does.
+// does; and the canoniser's tables give every mask a place of its own, on
+// which the kept masks rely.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,12 +13,14 @@
 #include "calculator/canonical_ids.h"
 #include "calculator/molfile_reader.h"
 #include "tests/calculator/test_support.h"
+#include "tests/common/canonical_tables_check.h"
 #include "tests/common/kept_road_check.h"
 
 namespace {
 
 // The search of `molecule`, then every step's masks from the kept road
-// (kept_road_check.h).
+// (kept_road_check.h) and the places of the canoniser's tables
+// (canonical_tables_check.h).
 void expectTheRoadAnswersEveryStep(molGraph molecule, const std::string& name) {
     clearPathMap();
     minAssemblyPath = nullptr;
@@ -33,14 +36,16 @@ void expectTheRoadAnswersEveryStep(molGraph molecule, const std::string& name) {
     std::reverse(chain.begin(), chain.end());
     const std::unordered_map<graphHash, std::pair<int, int>> noClasses;
     const flatMaskMap<std::pair<int, int>> noMasks;
-    expectKeptRoadAnswersEveryStep(
-        chain, graphHashMap.size(), bestRoad, graphHashMap, bitsetHashTable, noClasses, noMasks,
-        [](int id) { return static_cast<long long>(id); }, canonicalEntry, name);
+    // The calculator's class ids are their slots.
+    const auto slotOf = [](int id) { return static_cast<long long>(id); };
+    expectKeptRoadAnswersEveryStep(chain, graphHashMap.size(), bestRoad, graphHashMap, bitsetHashTable, noClasses,
+                                   noMasks, slotOf, canonicalEntry, name);
+    expectEveryMaskHasAPlaceOfItsOwn(graphHashMap, bitsetHashTable, slotOf, name);
     clearPathMap();
     minAssemblyPath = nullptr;
 }
 
-TEST(SearchRoad, AnswersEveryStepOfBuiltMolecules) {
+TEST(KeptRoad, AnswersEveryStepOfBuiltMolecules) {
     const struct {
         const char* name;
         molGraph molecule;
@@ -56,7 +61,7 @@ TEST(SearchRoad, AnswersEveryStepOfBuiltMolecules) {
 
 // Every 10th molecule of gdb17_200 (16 to 19 bonds), whose searches give
 // records of the best road new steps on the way.
-TEST(SearchRoad, AnswersEveryStepOfReferenceMolecules) {
+TEST(KeptRoad, AnswersEveryStepOfReferenceMolecules) {
     const auto files = referenceSample(std::string(VELTRIX_MOLECULES_DIR) + "/gdb17_200", 10);
     if (files.empty()) GTEST_SKIP() << "reference molecules not found under " << VELTRIX_MOLECULES_DIR;
     for (const auto& [path, file, published] : files) {
