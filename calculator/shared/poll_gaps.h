@@ -19,15 +19,17 @@
 //   poll gap: end 0.02 s after suite/y.h:34
 #pragma once
 
-// The place of a safe point in the source. In this build, the file and line
-// of the call, filled in by the compiler where a search calls its check
-// (pollInterrupt, or a program's timeLimitReached, which hands it down to
-// its poll); in the normal build nothing, which costs nothing to hand down.
+// The place of a safe point in the source. With VELTRIX_POLL_GAPS, the file
+// and line of the call, filled in by the compiler where a search calls its
+// check (pollInterrupt, or a program's timeLimitReached, which hands it down
+// to its poll); in the normal build nothing, which costs nothing to hand
+// down.
 struct pollPlace {
 #ifdef VELTRIX_POLL_GAPS
     const char* file;
     int line;
-    constexpr pollPlace(const char* file = __builtin_FILE(), int line = __builtin_LINE()) : file(file), line(line) {}
+    constexpr pollPlace(const char* callFile = __builtin_FILE(), int callLine = __builtin_LINE())
+        : file(callFile), line(callLine) {}
 #endif
 };
 
