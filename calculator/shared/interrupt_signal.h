@@ -76,18 +76,14 @@ constexpr bool LEAVE_TABLES_TO_PROCESS_END = false;
 constexpr bool LEAVE_TABLES_TO_PROCESS_END = true;
 #endif
 
+// The poll of a safe point. The diagnostic build's poll also measures the
+// stretch since the previous one, which ends at `place`.
+inline void pollInterrupt([[maybe_unused]] pollPlace place = {}) {
 #ifdef VELTRIX_POLL_GAPS
-// The diagnostic build's poll also measures the stretch since the previous
-// one; the compiler fills in the place of each call.
-inline void pollInterrupt(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    notePoll(file, line);
-    if (interruptSignal) actOnInterrupt();
-}
-#else
-inline void pollInterrupt() {
-    if (interruptSignal) actOnInterrupt();
-}
+    notePoll(place);
 #endif
+    if (interruptSignal) actOnInterrupt();
+}
 
 // Elements a growing vector copies between two polls.
 constexpr size_t GROWTH_ELEMENTS_PER_POLL = 4096;

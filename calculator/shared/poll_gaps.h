@@ -19,6 +19,20 @@
 //   poll gap: end 0.02 s after suite/y.h:34
 #pragma once
 
+// The place of a safe point in the source. With VELTRIX_POLL_GAPS, the file
+// and line of the call, filled in by the compiler where a search calls its
+// check (pollInterrupt, or a program's timeLimitReached, which hands it down
+// to its poll); in the normal build nothing, which costs nothing to hand
+// down.
+struct pollPlace {
+#ifdef VELTRIX_POLL_GAPS
+    const char* file;
+    int line;
+    constexpr pollPlace(const char* callFile = __builtin_FILE(), int callLine = __builtin_LINE())
+        : file(callFile), line(callLine) {}
+#endif
+};
+
 #ifdef VELTRIX_POLL_GAPS
 
 // Ticks of the profiling timer so far; written by its handler only.
@@ -32,10 +46,10 @@ extern int pollGapLastLine;
 // so far, it is recorded with its backtrace) and opens the next one.
 void recordPollGap(const char* file, int line);
 
-inline void notePoll(const char* file, int line) {
-    if (pollGapTicks != pollGapLastTick) recordPollGap(file, line);
-    pollGapLastFile = file;
-    pollGapLastLine = line;
+inline void notePoll(pollPlace place) {
+    if (pollGapTicks != pollGapLastTick) recordPollGap(place.file, place.line);
+    pollGapLastFile = place.file;
+    pollGapLastLine = place.line;
 }
 
 // Prints the report to standard error; called at the end of every run.

@@ -122,11 +122,7 @@ levelLoopEnd enumerateLevels(std::vector<Occurrence>& cur, size_t fragmentCount,
         bool stop = false;
         for (Occurrence& m : cur) {
             // Untimed loops still answer a recorded interrupt at once.
-            if (timed) {
-                if (timeLimitReached()) return {0, true};
-            } else {
-                pollInterrupt();
-            }
+            if (timeLimitReachedIf(timed)) return {0, true};
             const int id = idOf(m);
             // Ids grow with size, so a larger id than fragment 0's means this
             // and every larger size lies beyond what the state may take.
@@ -138,11 +134,7 @@ levelLoopEnd enumerateLevels(std::vector<Occurrence>& cur, size_t fragmentCount,
         }
         bool anyValid = false;
         for (auto& entry : level) {
-            if (timed) {
-                if (timeLimitReached()) return {0, true};
-            } else {
-                pollInterrupt();
-            }
+            if (timeLimitReachedIf(timed)) return {0, true};
             auto& set = entry.second;
             if (!set.isValid()) continue;
             anyValid = true;

@@ -41,11 +41,7 @@ bool pairFully(stringSet& set, std::vector<stringMatching>& grown, std::vector<s
     std::vector<bool> marked(m.size(), false);
     bool result = false;
     for (size_t i = 0; i < m.size(); ++i) {
-        if (timed) {
-            if (timeLimitReached()) return result;
-        } else {
-            pollInterrupt();
-        }
+        if (timeLimitReachedIf(timed)) return result;
         for (size_t j = i + 1; j < m.size(); ++j) {
             if (!compatible(m[i], m[j])) continue;
             marked[i] = marked[j] = true;
