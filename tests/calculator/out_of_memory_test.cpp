@@ -199,4 +199,27 @@ TEST(OutOfMemory, ANothrowRequestAnswersNullAndMarksNothing) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// Caps of the address space too small for the two reserves, at which a run
+// of a lipid runs out with no reserve to answer from: wherever the answer
+// stops, a pathway file it could not write is lost to memory, and the
+// message says so, not that the file cannot be written.
+constexpr int SMALLEST_CAP_MIB = 10;
+constexpr int LARGEST_CAP_MIB = 32;
+constexpr int CAP_STEP_MIB = 2;
+constexpr int KIB_PER_MIB = 1024;
+
+TEST(OutOfMemory, UnderACapTooSmallForTheReservesALostPathwayIsLostToMemory) {
+    const std::string lipid = "ethanolamine_4_5";
+    for (int cap = SMALLEST_CAP_MIB; cap <= LARGEST_CAP_MIB; cap += CAP_STEP_MIB) {
+        scratchFolder dir;
+        dir.copyIn(testData("lipids/" + lipid + ".mol"), lipid + ".mol");
+        std::ofstream(dir.file(lipid + "Pathway")) << "an earlier pathway";
+        const runResult r = runProgram("/bin/sh", dir,
+                                       "-c 'ulimit -v " + std::to_string(cap * KIB_PER_MIB) + " && exec \"" +
+                                           VELTRIX_BINARY + "\" " + lipid + "'");
+        EXPECT_EQ(r.status, OUT_OF_MEMORY_STATUS) << cap << " MiB: " << r.err;
+        EXPECT_EQ(r.err.find("cannot be written"), std::string::npos) << cap << " MiB: " << r.err;
+    }
+}
+
 }  // namespace
