@@ -45,11 +45,10 @@ std::string openPathwayName;
 std::string openPartialName;
 placing openPlacing = placing::none;
 int openDescriptor = -1;
-// Why the last open made no file where a new one was due (0 when it did, or
-// when the folder forbade it and no reason is owed), and whether an earlier
-// file was kept whole then.
+// Why the last open made no new file beside an earlier one, where that was
+// not the folder's or the name's doing (0 otherwise): the earlier file is
+// then kept whole, and the message gives the reason.
 int openFailure = 0;
-bool earlierKeptWhole = false;
 // Set by noteDuePathwayFile for the answer's message.
 bool duePathwayNoted = false;
 bool duePathwayHadEarlier = false;
@@ -93,7 +92,7 @@ int makeReplacement(const struct stat& earlier) {
 
 // The descriptor of the pathway file `name`, placed as pathway_file.h says;
 // -1 when it cannot be opened (openFailure then says why, where a reason is
-// owed).
+// owed: only a new file beside an earlier one).
 int openPlaced(const char* name) {
     for (int tries = 0; tries < OWN_NAME_TRIES; ++tries) {
         const int made = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -101,10 +100,7 @@ int openPlaced(const char* name) {
             openPlacing = placing::ownName;
             return made;
         }
-        if (errno != EEXIST) {
-            if (!forbidsANewFile(errno)) openFailure = errno;
-            return -1;
-        }
+        if (errno != EEXIST) return -1;
         struct stat earlier;
         if (::lstat(name, &earlier) != 0) continue;
         if (!S_ISREG(earlier.st_mode) || earlier.st_nlink > 1) break;
@@ -118,7 +114,6 @@ int openPlaced(const char* name) {
         }
         if (!forbidsANewFile(errno)) {
             openFailure = errno;
-            earlierKeptWhole = true;
             return -1;
         }
         const int inPlace = ::open(name, O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -188,7 +183,6 @@ void openPathwayFile(pathwayStream& file, const std::string& fileName) {
     removeMadeFile();
     openPlacing = placing::none;
     openFailure = 0;
-    earlierKeptWhole = false;
     // Named before anything is made: an answer started by this allocation
     // finds no file open.
     openPathwayName = fileName;
@@ -239,7 +233,7 @@ bool closePathwayFile(pathwayStream& file, const std::string& fileName) {
     if (whole) return true;
     std::cout.flush();
     std::cerr << programName << ": " << fileName << ": the pathway file cannot be written";
-    if (openFailure) std::cerr << ": " << std::strerror(openFailure) << (earlierKeptWhole ? "; an earlier one is kept" : "");
+    if (openFailure) std::cerr << ": " << std::strerror(openFailure) << "; an earlier one is kept";
     std::cerr << std::endl;
     openFailure = 0;
     pathwayFileLost = true;
