@@ -12,6 +12,11 @@
 #     process;
 #   - the suite's graph algorithms 0, 2 and 3, one process per molecule, as
 #     veltrix;
+#   - veltrix and the suite's algorithms 0 and 3 again with the pathway on
+#     (the default), one process per molecule: what writing a small
+#     pathway file costs a small run; with COUNT=1 also their instructions
+#     under valgrind's callgrind, summed over the molecules (one run each, a
+#     figure a busy machine does not change; it takes minutes);
 #   - veltrix on each molfile of SINGLES, one process each: its "time to
 #     completion", minor page faults and peak memory (default: gdb13_1201's
 #     0044, 5 bonds, and gdb17_200's 101, 19 bonds, beside FOLDER, where
@@ -30,7 +35,7 @@
 # checked against the indices of COMMIT's exact battery.
 # OLD_BUILD=DIR uses DIR, an existing Release build of COMMIT, instead of
 # building it.
-#   [REPEAT=N] [STAT=least|median] [JOBS=N] [PAIRS=N] [OLD_BUILD=DIR] [SINGLES="A.mol B.mol"]
+#   [REPEAT=N] [STAT=least|median] [JOBS=N] [PAIRS=N] [OLD_BUILD=DIR] [SINGLES="A.mol B.mol"] [COUNT=1]
 #     bench/compare_commits.sh COMMIT [FOLDER] [BUILD_DIR]
 # for example, small molecules one a process against an older commit:
 #   REPEAT=9 STAT=median bench/compare_commits.sh COMMIT ../shared/data/molecules/gdb17_200
@@ -147,6 +152,17 @@ measure() {
   grep MISMATCH <<< "$n" | sort -u | sed 's/^/  new: /'
 }
 
+# instructions LABEL PROGRAM OPTION...: the summed instructions of one
+# process per molecule under callgrind, old and new, once each.
+instructions() {
+  local label=$1 program=$2
+  shift 2
+  local o n
+  o=$($timer instructions "$old/$program" "$folder" "$@") || status=1
+  n=$($timer instructions "$build/$program" "$folder" "$@") || status=1
+  row "$label instructions" "$(figure instructions "$o")" "$(figure instructions "$n")"
+}
+
 echo "folder: $folder"
 printf '%-44s %12s %12s %8s\n' "" "old" "new" "new/old"
 for p in veltrix veltrix-suite; do
@@ -174,5 +190,13 @@ measure "battery -searchDepth=0, one process" battery veltrix-suite -searchDepth
 measure "suite -algoType=0 per molecule" molecules veltrix-suite -runStrings=0 -algoType=0 -pathway=0
 measure "suite -algoType=2 per molecule" molecules veltrix-suite -runStrings=0 -algoType=2 -pathway=0
 measure "suite -algoType=3 per molecule" molecules veltrix-suite -runStrings=0 -algoType=3 -pathway=0
+measure "veltrix per molecule, pathway on" molecules veltrix
+measure "suite -algoType=0 per molecule, pathway on" molecules veltrix-suite -runStrings=0 -algoType=0
+measure "suite -algoType=3 per molecule, pathway on" molecules veltrix-suite -runStrings=0 -algoType=3
+if [ "${COUNT:-0}" = 1 ]; then
+  instructions "veltrix per molecule, pathway on" veltrix
+  instructions "suite -algoType=0 per molecule, pathway on" veltrix-suite -runStrings=0 -algoType=0
+  instructions "suite -algoType=3 per molecule, pathway on" veltrix-suite -runStrings=0 -algoType=3
+fi
 [ $status -eq 0 ] && echo "every index agrees" || echo "INDEX MISMATCHES: see the lines above"
 exit $status

@@ -16,6 +16,7 @@
 #include "calculator/molfile_reader.h"
 #include "calculator/option_setters.h"
 #include "calculator/shared/option_table.h"
+#include "calculator/shared/pathway_file.h"
 #include "calculator/search_state.h"
 
 namespace {

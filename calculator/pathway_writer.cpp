@@ -3,12 +3,11 @@
 #include "calculator/pathway_writer.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "calculator/canonical_ids.h"
 #include "calculator/globals.h"
-#include "calculator/shared/fatal.h"
 #include "calculator/shared/mask_printing.h"
+#include "calculator/shared/pathway_file.h"
 #include "calculator/shared/step_masks.h"
 
 namespace {
@@ -60,6 +59,9 @@ void printRemnantGraph(edgeMask mask, std::ostream& out) {
 }
 
 void recoverPathway2(std::vector<edgeTriple>& removed) {
+    // Before an input is found (an interrupt then) no pathway file is due.
+    if (moleculeName.empty()) return;
+    noteDuePathwayFile(moleculeName);
     std::vector<const assemblyPath*> chain;
     for (const assemblyPath* p = minAssemblyPath; p; p = p->parent) chain.push_back(p);
     std::reverse(chain.begin(), chain.end());
@@ -78,9 +80,7 @@ void recoverPathway2(std::vector<edgeTriple>& removed) {
         removedUnion |= steps.back().second;
     }
 
-    // Before an input is found (an interrupt then) no pathway file is due.
-    if (moleculeName.empty()) return;
-    std::ofstream file;
+    pathwayStream file;
     openPathwayFile(file, moleculeName);
     if (!file.is_open()) {
         closePathwayFile(file, moleculeName);

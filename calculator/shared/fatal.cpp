@@ -1,10 +1,6 @@
 // Refusals that end the run.
 #include "calculator/shared/fatal.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -60,75 +56,6 @@ void refuseUnlessWritten(std::ostream& out, const std::string& fileName, const s
     out.flush();
     if (!out) refuse(resultFileUnwritten(fileName) + suffix);
 }
-
-bool pathwayFileLost = false;
-
-namespace {
-
-// The pathway file open, and the temporary name it is written under: empty
-// while none is open, and the second for a file written through a link.
-// Kept apart so that an answer ending from inside an allocation can remove
-// the file without building a name.
-std::string openPathwayName;
-std::string openPartialName;
-
-}  // namespace
-
-void openPathwayFile(std::ofstream& file, const std::string& fileName) {
-    openPathwayName = fileName;
-    // A link in the file's place says where the pathway goes: it is
-    // written through; a rename would replace the link.
-    struct stat place;
-    if (::lstat(fileName.c_str(), &place) == 0 && S_ISLNK(place.st_mode)) {
-        openPartialName.clear();
-        file.open(fileName);
-        return;
-    }
-    openPartialName = fileName + PARTIAL_PATHWAY_SUFFIX;
-    ::unlink(openPartialName.c_str());
-    file.open(openPartialName);
-    if (file.is_open()) return;
-    // No new file can be made beside it (a folder the user may not write
-    // to), but the pathway file itself may still be writable: it is
-    // written in place.
-    openPartialName.clear();
-    file.clear();
-    file.open(fileName);
-}
-
-void abandonPathwayFile() {
-    std::cout.flush();
-    std::cerr << programName << ": ";
-    if (openPathwayName.empty()) {
-        std::cerr << "out of memory before the pathway file was written; an earlier one is kept" << std::endl;
-        return;
-    }
-    std::cerr << openPathwayName << ": out of memory while the pathway file was written; ";
-    if (openPartialName.empty()) {
-        std::cerr << "it is incomplete" << std::endl;
-        return;
-    }
-    ::unlink(openPartialName.c_str());
-    std::cerr << "an earlier one is kept" << std::endl;
-}
-
-bool closePathwayFile(std::ofstream& file, const std::string& fileName) {
-    // Closing writes what is still buffered, so only its outcome tells
-    // whether the whole file reached the disk.
-    file.close();
-    const bool underPartialName = !openPartialName.empty();
-    const bool whole = file && (!underPartialName || std::rename(openPartialName.c_str(), fileName.c_str()) == 0);
-    if (!whole && underPartialName) ::unlink(openPartialName.c_str());
-    openPartialName.clear();
-    openPathwayName.clear();
-    if (whole) return true;
-    std::cout.flush();
-    std::cerr << programName << ": " << fileName << ": the pathway file cannot be written" << std::endl;
-    pathwayFileLost = true;
-    return false;
-}
-
-int finishedRunStatus() { return pathwayFileLost ? REFUSAL_STATUS : 0; }
 
 bool openAndReadable(std::ifstream& file) {
     if (!file.is_open()) return false;

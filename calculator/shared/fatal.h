@@ -45,41 +45,6 @@ void refuseUnlessWritten(std::ostream& out, const std::string& fileName, const s
 // The words of that refusal: "FILE: the result file cannot be written".
 std::string resultFileUnwritten(const std::string& fileName);
 
-// Opens `file` for the pathway file `fileName`, under a temporary name
-// beside it (`fileName` + PARTIAL_PATHWAY_SUFFIX, in the same folder so
-// that the rename is atomic); closePathwayFile gives it its name once it
-// is whole. A run stopped while it writes (an answer that runs out of
-// memory, a kill) leaves an earlier pathway file as it was. Whatever sits
-// at the temporary name is removed first, a symbolic link included, so
-// the file is never written through a link into another file. A symbolic
-// link at `fileName` itself is where the pathway goes: the file is written
-// through it, under no temporary name; so is a
-// file in a folder where no file can be made beside it.
-void openPathwayFile(std::ofstream& file, const std::string& fileName);
-constexpr const char* PARTIAL_PATHWAY_SUFFIX = ".partial";
-// For an answer that cannot finish: removes the pathway file opened under
-// its temporary name and not yet closed, and says so on standard error:
-// "PROGRAM: FILE: out of memory while the pathway file was written; an
-// earlier one is kept" ("it is incomplete" for one written through a link;
-// before a file is opened "PROGRAM: out of memory before the pathway file
-// was written; an earlier one is kept"). Allocates nothing.
-void abandonPathwayFile();
-
-// Set when a file that a run writes beside its result (a pathway file)
-// could not be written. Such a loss does not stop the run: the result file
-// and the other lines or molecules are still written, and the program ends
-// with REFUSAL_STATUS instead of 0 (see finishedRunStatus).
-extern bool pathwayFileLost;
-// Closes `file`, opened for `fileName` by openPathwayFile, and renames it
-// to `fileName`. When it could not be opened, or not be written whole (a
-// write, the closing or the rename failed), removes it, says
-// "PROGRAM: FILE: the pathway file cannot be written" on standard error and
-// sets pathwayFileLost. Returns whether the file is whole.
-bool closePathwayFile(std::ofstream& file, const std::string& fileName);
-// The exit status of a run that got to its end: 0, or REFUSAL_STATUS when a
-// pathway file was lost on the way.
-int finishedRunStatus();
-
 // Whether `file`, just opened, can be read: a folder, or a file whose first
 // read fails, opens but cannot be read, and is no input at all.
 bool openAndReadable(std::ifstream& file);

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "calculator/shared/fatal.h"
 #include "calculator/shared/memory_reserve.h"
+#include "calculator/shared/pathway_file.h"
 #include "calculator/shared/shared_state.h"
 
 volatile sig_atomic_t interruptSignal = 0;

@@ -53,7 +53,7 @@ void actOnInterrupt();
 bool answerInProgress();
 // Ends the answer in progress at once, with the status it chose: a pathway
 // file it had opened is removed, an earlier one is kept, and standard error
-// says so (abandonPathwayFile, calculator/shared/fatal.h).
+// says so (abandonPathwayFile, calculator/shared/pathway_file.h).
 [[noreturn]] void endAnswerInProgress();
 
 // Flushes the console and the C streams and ends the process with `status`

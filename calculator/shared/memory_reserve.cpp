@@ -66,6 +66,8 @@ bool memoryRanOut() { return ranOut; }
 void reportOutOfMemory() {
     std::cout << "Out of memory. Lowest AI found: " << minAIfound << "\n";
     std::cout.flush();
-    std::cerr << programName << ": " << (inputFileName.empty() ? "" : inputFileName + ": ") << "out of memory"
-              << std::endl;
+    // In pieces: a joined name would be an allocation of the answer.
+    std::cerr << programName << ": ";
+    if (!inputFileName.empty()) std::cerr << inputFileName << ": ";
+    std::cerr << "out of memory" << std::endl;
 }

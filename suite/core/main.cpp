@@ -9,6 +9,7 @@
 #include "calculator/shared/fatal.h"
 #include "calculator/shared/memory_reserve.h"
 #include "calculator/shared/option_table.h"
+#include "calculator/shared/pathway_file.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/interrupt.h"
 

@@ -15,8 +15,8 @@
 #include <fstream>
 #include <string>
 
-#include "calculator/shared/fatal.h"
 #include "calculator/shared/mask_printing.h"
+#include "calculator/shared/pathway_file.h"
 #include "calculator/shared/step_masks.h"
 #include "suite/core/globals.h"
 
@@ -39,6 +39,9 @@ std::string originalOrderWord(int16_t order) {
 }
 
 void writePathway(idIndexing indexing, std::vector<edgeTriple>& removed) {
+    // Before an input is found (an interrupt then) no pathway file is due.
+    if (moleculeName.empty()) return;
+    noteDuePathwayFile(moleculeName);
     std::vector<assemblyPath*> chain = bestPathRecords();
     // Slot 0 stays empty: ids count from 1.
     const auto slotOf = [indexing](int id) {
@@ -61,9 +64,7 @@ void writePathway(idIndexing indexing, std::vector<edgeTriple>& removed) {
         removedUnion |= masks[2 * i + 1];
     }
 
-    // Before an input is found (an interrupt then) no pathway file is due.
-    if (moleculeName.empty()) return;
-    std::ofstream out;
+    pathwayStream out;
     openPathwayFile(out, moleculeName);
     if (!out.is_open()) {
         closePathwayFile(out, moleculeName);

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "calculator/shared/fatal.h"
+#include "calculator/shared/pathway_file.h"
 #include "calculator/shared/step_masks.h"
 #include "suite/core/globals.h"
 #include "suite/strings/string_globals.h"
@@ -96,6 +96,8 @@ void printStringMatching(std::vector<interval>& step, std::ostream& out) {
 
 void recoverStringPathway(std::string path) {
     if (!printPathway) return;
+    const std::string fileName = pathwayFilePath(stringPathwayName(path));
+    noteDuePathwayFile(fileName);
     std::vector<assemblyPath*> chain;
     // The walk is bounded by the number of records, whatever the parents say.
     for (assemblyPath* node = minAssemblyPath; node && chain.size() <= pathAssemblyMap.size(); node = node->parent)
@@ -139,8 +141,7 @@ void recoverStringPathway(std::string path) {
             steps.push_back(reconstructedIntervallist{copies, 0});
         }
 
-    const std::string fileName = pathwayFilePath(stringPathwayName(path));
-    std::ofstream out;
+    pathwayStream out;
     openPathwayFile(out, fileName);
     if (!out.is_open()) {
         closePathwayFile(out, fileName);

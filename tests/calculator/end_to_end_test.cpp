@@ -113,44 +113,49 @@ TEST(Pathway, OrdersWithoutAWordAreQuotedNumbers) {
               std::string::npos);
 }
 
-// The pathway file is written under a temporary name beside it and renamed
-// once closed: the folder is left with the run's files alone, an earlier
-// pathway file is replaced whole, and whatever stood at the temporary name
-// (a link into another file) is removed, not written through.
+// An earlier pathway file is replaced whole, through a temporary name of the
+// run's own: the folder is left with the run's files alone, and a link at a
+// name beside it (a link into another file) is neither removed nor written
+// through.
 TEST(Pathway, ReplacesAnEarlierFileAndLeavesNoOther) {
     scratchFolder dir;
     dir.copyIn(fixture("chain5"), "chain5");
     std::ofstream(dir.file("chain5Pathway")) << "an earlier pathway, longer than the new one will be";
     std::ofstream(dir.file("other")) << "another file";
-    std::filesystem::create_symlink("other", dir.file(std::string("chain5Pathway") + PARTIAL_PATHWAY_SUFFIX));
+    std::filesystem::create_symlink("other", dir.file("chain5Pathway.partial"));
     EXPECT_EQ(runVeltrix(dir, "chain5").status, 0);
     EXPECT_EQ(readFile(dir.file("other")), "another file");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("chain5Pathway.partial")));
     EXPECT_NE(readFile(dir.file("chain5Pathway")).find("{\"Left\":[[0,1],[1,2]],\"Right\":[[2,3],[3,4]]}"),
               std::string::npos);
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
-        left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"chain5", "chain5Out", "chain5Pathway", "other"}));
+    EXPECT_EQ(filesIn(dir.path),
+              (std::vector<std::string>{"chain5", "chain5Out", "chain5Pathway", "chain5Pathway.partial", "other"}));
 }
 
 // Where no file can be made beside it (a folder the user may not write to),
-// a pathway file that may itself be written is written in place.
+// a pathway file that may itself be written is written in place. Root makes
+// files in any folder, so under root the run is the unprivileged user's, in
+// a folder of that user's.
 TEST(Pathway, IsWrittenInPlaceWhereNoFileCanBeMadeBesideIt) {
-    if (geteuid() == 0) GTEST_SKIP() << "root makes files in a read-only folder";
     scratchFolder dir;
+    const std::optional<otherUser> user = userOtherThanRoot();
+    std::filesystem::permissions(dir.path, std::filesystem::perms::all);
     const std::string folder = dir.file("readOnly");
     std::filesystem::create_directory(folder);
     std::filesystem::copy_file(fixture("chain5"), folder + "/chain5");
     std::ofstream(folder + "/chain5Out") << "an earlier result";
     std::ofstream(folder + "/chain5Pathway") << "an earlier pathway";
+    if (user) {
+        for (const std::string& name : {folder, folder + "/chain5Out", folder + "/chain5Pathway"})
+            ASSERT_EQ(chown(name.c_str(), user->uid, user->gid), 0);
+    }
     std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const runResult r = runVeltrix(dir, "readOnly/chain5");
+    const runResult r = runProgram(VELTRIX_BINARY, dir, "readOnly/chain5", user);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(readFile(folder + "/chain5Pathway").find("{\"Left\":[[0,1],[1,2]],\"Right\":[[2,3],[3,4]]}"),
               std::string::npos);
-    EXPECT_FALSE(fileExists(folder + "/chain5Pathway.partial"));
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"chain5", "chain5Out", "chain5Pathway"}));
 }
 
 TEST(Pathway, SwitchedOffWritesNoFile) {

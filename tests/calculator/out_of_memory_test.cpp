@@ -2,9 +2,11 @@
 // child process whose address space is limited just above what it holds:
 // a rehash larger than the search's reserve, answered from inside the
 // allocation with the tables whole; a nothrow request, which answers null
-// and marks nothing; and an answer whose own allocations pass the answer's
+// and marks nothing; an answer whose own allocations pass the answer's
 // reserve, before and after it opens the pathway file, which must keep the
-// earlier pathway file and say so. Linked with the programs' own operator
+// earlier pathway file (or leave none where none was) and say so; and runs
+// of veltrix under address-space caps too small for the reserves, whose
+// lost pathway files are lost to memory. Linked with the programs' own operator
 // new (block_cache.cpp), as veltrix is; not in the sanitizer build, whose
 // runtime holds terabytes of address space and answers a failed allocation
 // with its own report.
@@ -26,6 +28,7 @@
 #include "calculator/globals.h"
 #include "calculator/shared/interrupt_signal.h"
 #include "calculator/shared/memory_reserve.h"
+#include "calculator/shared/pathway_file.h"
 #include "tests/calculator/test_support.h"
 
 namespace {
@@ -41,9 +44,6 @@ constexpr size_t LIST_CLASS_BYTES = 16;
 // buckets) past the search's reserve and that room together.
 constexpr size_t HEADROOM_BYTES = size_t{8} << 20;
 constexpr size_t HUGE_BUCKET_COUNT = size_t{1} << 24;
-// Free room left in the C library's heap for the answer's small lists:
-// less than the pathway file's buffer (8 KiB) asks for.
-constexpr size_t SMALL_ROOM_BYTES = 4096;
 
 // A sink that keeps the compiler from dropping an allocation never used.
 void* volatile kept = nullptr;
@@ -109,6 +109,8 @@ struct allocationCase {
     // The end of standard error. When the answer runs out, the earlier
     // pathway file is left; else the answer writes it.
     const char* message;
+    // Whether the normal run's pathway file stays for the answer to find.
+    bool earlierFile = true;
 };
 void PrintTo(const allocationCase& c, std::ostream* out) { *out << c.name; }
 
@@ -117,18 +119,24 @@ void rehashPastTheReserve() {
     graphHashMap.rehash(HUGE_BUCKET_COUNT);
 }
 
-void answerWithoutRoom(bool roomForTheLists) {
-    void* room = roomForTheLists ? std::malloc(SMALL_ROOM_BYTES) : nullptr;
-    // Keeps the room from joining the heap's free end.
-    kept = std::malloc(LIST_CLASS_BYTES);
+// Leaves no room for the next allocation, nor for the answer's.
+void takeAllRoom() {
     limitAddressSpace(0);
     takeAllMemory();
-    std::free(room);
     std::set_new_handler(answerAndTakeTheRoomBack);
+}
+
+void answerFindsNoRoom() {
+    takeAllRoom();
     kept = ::operator new(HUGE_BUCKET_COUNT);
 }
-void answerFindsNoRoom() { answerWithoutRoom(false); }
-void answerRunsOutWithItsFileOpen() { answerWithoutRoom(true); }
+// The answer starts with room to spare; the first allocation after it opens
+// the pathway file fails.
+void answerRunsOutWithItsFileOpen() {
+    pathwayFileOpenedHook = takeAllRoom;
+    limitAddressSpace(HEADROOM_BYTES);
+    kept = ::operator new(size_t{1} << 36);
+}
 
 class AllocationPath : public ::testing::TestWithParam<allocationCase> {};
 
@@ -139,6 +147,7 @@ TEST_P(AllocationPath, EndsWithStatus3AndAPathwayOfTheIndex) {
     EXPECT_EXIT(
         {
             runNormally(dir);
+            if (!c.earlierFile) std::filesystem::remove(PATHWAY);
             c.failAnAllocation();
             _exit(92);
         },
@@ -149,9 +158,13 @@ TEST_P(AllocationPath, EndsWithStatus3AndAPathwayOfTheIndex) {
     const std::string result = readFile(dir.file(std::string(MOLECULE) + "Out"));
     EXPECT_NE(result.find("has assembly index: " + found[1].str() + "\n"), std::string::npos) << result;
     // The answer's pathway is the normal run's: the tables it walks are
-    // whole. An answer that ran out leaves the normal run's file.
-    EXPECT_EQ(readFile(dir.file(PATHWAY)), readFile(dir.file("normalPathway")));
-    EXPECT_FALSE(fileExists(dir.file(PATHWAY + PARTIAL_PATHWAY_SUFFIX)));
+    // whole. An answer that ran out leaves the normal run's file, or none
+    // where there was none.
+    if (c.earlierFile)
+        EXPECT_EQ(readFile(dir.file(PATHWAY)), readFile(dir.file("normalPathway")));
+    else
+        EXPECT_FALSE(fileExists(dir.file(PATHWAY)));
+    for (const std::string& name : filesIn(dir.path)) EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
                        ": out of memory before the pathway file was written; an earlier one is kept\n"},
         allocationCase{"answerRunsOutWithItsFileOpen", answerRunsOutWithItsFileOpen,
                        "six_ring_and_trianglesPathway: out of memory while the pathway file was written; an "
-                       "earlier one is kept\n"}),
+                       "earlier one is kept\n"},
+        allocationCase{"answerFindsNoRoomAndNoEarlierFile", answerFindsNoRoom,
+                       ": out of memory before the pathway file was written\n", false},
+        allocationCase{"answerRunsOutWithItsFileOpenAndNoEarlierFile", answerRunsOutWithItsFileOpen,
+                       "six_ring_and_trianglesPathway: out of memory while the pathway file was written; it is "
+                       "removed\n",
+                       false}),
     [](const ::testing::TestParamInfo<allocationCase>& info) { return info.param.name; });
 
 // A nothrow request the address space cannot hold answers null, and the
@@ -178,6 +197,29 @@ TEST(OutOfMemory, ANothrowRequestAnswersNullAndMarksNothing) {
             _exit(answered && kept == nullptr && !memoryRanOut() && interruptSignal == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Caps of the address space too small for the two reserves, at which a run
+// of a lipid runs out with no reserve to answer from: wherever the answer
+// stops, a pathway file it could not write is lost to memory, and the
+// message says so, not that the file cannot be written.
+constexpr int SMALLEST_CAP_MIB = 10;
+constexpr int LARGEST_CAP_MIB = 32;
+constexpr int CAP_STEP_MIB = 2;
+constexpr int KIB_PER_MIB = 1024;
+
+TEST(OutOfMemory, UnderACapTooSmallForTheReservesALostPathwayIsLostToMemory) {
+    const std::string lipid = "ethanolamine_4_5";
+    for (int cap = SMALLEST_CAP_MIB; cap <= LARGEST_CAP_MIB; cap += CAP_STEP_MIB) {
+        scratchFolder dir;
+        dir.copyIn(testData("lipids/" + lipid + ".mol"), lipid + ".mol");
+        std::ofstream(dir.file(lipid + "Pathway")) << "an earlier pathway";
+        const runResult r = runProgram("/bin/sh", dir,
+                                       "-c 'ulimit -v " + std::to_string(cap * KIB_PER_MIB) + " && exec \"" +
+                                           VELTRIX_BINARY + "\" " + lipid + "'");
+        EXPECT_EQ(r.status, OUT_OF_MEMORY_STATUS) << cap << " MiB: " << r.err;
+        EXPECT_EQ(r.err.find("cannot be written"), std::string::npos) << cap << " MiB: " << r.err;
+    }
 }
 
 }  // namespace

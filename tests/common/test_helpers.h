@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -20,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -48,6 +53,14 @@ inline size_t countOf(const std::string& text, const std::string& what) {
 }
 
 inline bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+
+// The names in `folder`, sorted.
+inline std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // `text` with the processor ticks after every "time to completion: " and
 // every line-opening "time: " replaced by T, so outputs compare exactly.
@@ -271,12 +284,47 @@ struct runResult {
     std::string err;
 };
 
-// Runs `binary` with `args` (already shell-quoted) inside `dir`; its console
-// output is read back and leaves the folder as it was.
-inline runResult runProgram(const std::string& binary, const scratchFolder& dir, const std::string& args) {
+// A user a test runs a program as where the test itself runs as root (as CI
+// does) and the case needs a user whom the permission bits hold: nobody.
+struct otherUser {
+    uid_t uid;
+    gid_t gid;
+};
+inline otherUser unprivilegedUser() {
+    const passwd* nobody = getpwnam("nobody");
+    return nobody ? otherUser{nobody->pw_uid, nobody->pw_gid} : otherUser{65534, 65534};
+}
+// The user a case that must not run as root runs as: the unprivileged user
+// under root, else none (the test's own user is not root already).
+inline std::optional<otherUser> userOtherThanRoot() {
+    if (geteuid() != 0) return std::nullopt;
+    return unprivilegedUser();
+}
+
+// Runs the shell command `command`, as `user` where given (a forked child
+// drops to it first); its raw wait status.
+inline int runShell(const std::string& command, const std::optional<otherUser>& user = std::nullopt) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (user && (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) _exit(126);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int raw = 0;
+    while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+    }
+    return raw;
+}
+
+// Runs `binary` with `args` (already shell-quoted) inside `dir`, as `user`
+// where given (`dir` must then let that user in); its console output is
+// read back and leaves the folder as it was.
+inline runResult runProgram(const std::string& binary, const scratchFolder& dir, const std::string& args,
+                            const std::optional<otherUser>& user = std::nullopt) {
     const std::string command =
         "cd '" + dir.path + "' && '" + binary + "' " + args + " > stdout.txt 2> stderr.txt";
-    const int raw = std::system(command.c_str());
+    const int raw = runShell(command, user);
     runResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = readFile(dir.file("stdout.txt"));

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -166,7 +167,7 @@ struct lostStringPathwayCase {
     const char* blockedFile;   // a file name made unwritable in the scratch folder, or ""
     bool byFolder;             // blocked by a folder of that name, else by a link to a full disk
     const char* messages;      // standard error of the run
-    bool rootWrites;           // root writes into it all the same
+    bool rootWrites;           // root writes into it all the same: run as another user under root
 };
 void PrintTo(const lostStringPathwayCase& c, std::ostream* out) { *out << c.name; }
 
@@ -174,8 +175,9 @@ class LostStringPathway : public testing::TestWithParam<lostStringPathwayCase> {
 
 TEST_P(LostStringPathway, IsReportedAndTheRunGoesOnToStatusOne) {
     const lostStringPathwayCase& c = GetParam();
-    if (c.rootWrites && geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
     scratchFolder dir;
+    const std::optional<otherUser> user = c.rootWrites ? userOtherThanRoot() : std::nullopt;
+    std::filesystem::permissions(dir.path, std::filesystem::perms::all);
     dir.copyIn(stringFixture("three_lines.txt"), "in.txt");
     std::filesystem::create_directory(dir.file("readOnly"));
     std::filesystem::permissions(dir.file("readOnly"), std::filesystem::perms::owner_read |
@@ -186,7 +188,7 @@ TEST_P(LostStringPathway, IsReportedAndTheRunGoesOnToStatusOne) {
         else
             std::filesystem::create_symlink("/dev/full", dir.file(c.blockedFile));
     }
-    const runResult r = runSuite(dir, std::string("in.txt ") + c.folderOption);
+    const runResult r = runProgram(VELTRIX_SUITE_BINARY, dir, std::string("in.txt ") + c.folderOption, user);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, c.messages);
     // Every line is still searched and written.

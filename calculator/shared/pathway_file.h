@@ -1,0 +1,101 @@
+// The life of a pathway file, as all three pathway writers (veltrix's, the
+// suite's graph writer, the string writer) live it: opened, written, put in
+// its place whole, or abandoned by an answer that runs out of memory.
+//
+// What stands at the file's name decides how it is written:
+// - nothing: the file is made at its own name (O_CREAT|O_EXCL), so no
+//   earlier file can be lost and no rename is needed;
+// - a regular file with one name: the pathway is written under a new
+//   temporary name beside it, NAME + PARTIAL_PATHWAY_INFIX + six random
+//   characters (made with O_EXCL, so never a file of the user's), given the
+//   earlier file's permission bits and, where the run may (root), its owner
+//   and group, and renamed over it once whole. An earlier file the user may
+//   not write is refused and left untouched; where the folder or the name
+//   forbids a new file (EACCES, EPERM, EROFS, ENAMETOOLONG) the earlier file
+//   is written in place; any other failure to make it (a full disk, no free
+//   descriptor) loses the pathway file and keeps the earlier one whole;
+// - a file with more than one name (a hard link), a symbolic link, or
+//   anything not a regular file: written in place, through the link, so
+//   every name holds the new pathway.
+// A run removes only files it made itself. Two runs of one name in one
+// folder each put only their own whole file in place.
+#pragma once
+
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+// Between the name of the pathway file and the random part of its temporary
+// name.
+constexpr const char* PARTIAL_PATHWAY_INFIX = ".partial.";
+
+// The stream a pathway writer writes into; opened by openPathwayFile. Its
+// buffer is taken with operator new, so a run short of memory is answered by
+// the programs' new-handler, never taken for a file that cannot be written.
+class pathwayStream : public std::ostream {
+public:
+    pathwayStream();
+    ~pathwayStream() override;
+    pathwayStream(const pathwayStream&) = delete;
+    pathwayStream& operator=(const pathwayStream&) = delete;
+    bool is_open() const { return buffer.descriptor >= 0; }
+
+private:
+    struct descriptorBuffer : std::streambuf {
+        int descriptor = -1;
+        char* room = nullptr;  // taken at the first attach
+        bool failed = false;
+        int overflow(int c) override;
+        int sync() override;
+        // Writes out what is buffered; false once any write failed.
+        bool drain();
+        // Writes into `descriptor` from now on, with its buffer taken
+        // (pathwayFileOpenedHook is called just before).
+        void attach(int descriptor);
+    };
+    descriptorBuffer buffer;
+    friend void openPathwayFile(pathwayStream& file, const std::string& fileName);
+    friend bool closePathwayFile(pathwayStream& file, const std::string& fileName);
+};
+
+// Notes, for an answer that may run out of memory before it opens the file,
+// whether an earlier file stands at `fileName`, so that its message can say
+// so truly. Looks only while an answer is in progress: only an answer can
+// end before its file is opened.
+void noteDuePathwayFile(const std::string& fileName);
+
+// Opens `file` for the pathway file `fileName` as the top of this file says.
+// When it cannot be opened, `file` is left closed, and closePathwayFile
+// reports it.
+void openPathwayFile(pathwayStream& file, const std::string& fileName);
+
+// For an answer that cannot finish: removes the pathway file opened and not
+// yet closed where the run made it, and says so on standard error: "PROGRAM:
+// FILE: out of memory while the pathway file was written; " and "an earlier
+// one is kept" (under a temporary name), "it is removed" (made at its own
+// name) or "it is incomplete" (written in place). Before a file is opened:
+// "PROGRAM: out of memory before the pathway file was written", with "; an
+// earlier one is kept" where one was noted. Allocates nothing.
+void abandonPathwayFile();
+
+// Set when a file that a run writes beside its result (a pathway file)
+// could not be written. Such a loss does not stop the run: the result file
+// and the other lines or molecules are still written, and the program ends
+// with REFUSAL_STATUS instead of 0 (see finishedRunStatus).
+extern bool pathwayFileLost;
+// Closes `file`, opened for `fileName` by openPathwayFile, and puts it in
+// place. When it could not be opened, or not be written whole (a write, the
+// closing or the rename failed), removes what the run made, says
+// "PROGRAM: FILE: the pathway file cannot be written" on standard error
+// (with the reason and "; an earlier one is kept" where a new file could
+// not be made beside an earlier one) and sets pathwayFileLost. Returns
+// whether the file is whole.
+bool closePathwayFile(pathwayStream& file, const std::string& fileName);
+// The exit status of a run that got to its end: 0, or REFUSAL_STATUS when a
+// pathway file was lost on the way.
+int finishedRunStatus();
+
+// Called, where set, once a pathway file is open and before its buffer is
+// taken: a test's way to fail the first allocation after the open. Null in
+// both programs.
+extern void (*pathwayFileOpenedHook)();
