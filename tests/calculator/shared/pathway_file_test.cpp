@@ -160,6 +160,25 @@ struct mountedTmpfs {
     bool mounted = false;
 };
 
+// Whether this process may trace a child of its own: a sandbox can forbid
+// ptrace, and then no run can be held back.
+bool childrenCanBeTraced() {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(1);
+        raise(SIGSTOP);
+        _exit(0);
+    }
+    int raw = 0;
+    waitpid(child, &raw, 0);
+    const bool traced = WIFSTOPPED(raw);
+    if (traced) {
+        kill(child, SIGKILL);
+        waitpid(child, &raw, 0);
+    }
+    return traced;
+}
+
 // Whether the traced process `pid`, stopped at a system call, is entering a
 // rename: the call a run puts its file in place with.
 bool enteringRename(pid_t pid) {
@@ -332,6 +351,7 @@ void twoRunsOfOneName(const pathwayRun& run) {
 #if !defined(__x86_64__)
     GTEST_SKIP() << "the hold reads x86-64 registers";
 #endif
+    if (!childrenCanBeTraced()) GTEST_SKIP() << "no child process can be traced here";
     writeFile(run.pathway, EARLIER);
     const auto [first, second] = runTwiceAtOnce(run);
     EXPECT_EQ(first.status, 0) << first.err;
