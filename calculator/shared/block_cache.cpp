@@ -69,19 +69,14 @@ inline std::size_t classOfRequest(std::size_t n) { return (n + 23) / kGranule; }
 // class, which holds every request of it.
 inline std::size_t classBytes(std::size_t c) { return c * kGranule - 8; }
 
-// Blocks count as large by their usable size both when made and when freed.
-inline void noteIfLarge(void* p, std::size_t usable) {
-    if (usable >= HUGE_BLOCK_BYTES) noteLargeBlock(p, usable);
-}
-inline void forgetIfLarge(std::size_t usable) {
-    if (usable >= HUGE_BLOCK_BYTES) forgetLargeBlock(usable);
-}
-
 // A failed malloc is handed to the new-handler, as the library's new does,
 // unless `nullWhenRefused`: the nothrow forms answer null at once, since
 // their callers (a sort asking for a buffer it can do without) have a way
 // on without the memory, and the programs' new-handler ends the run.
-inline void* mallocOrHandle(std::size_t n, bool nullWhenRefused) {
+// The ways to the C library are kept out of line: the lists' own paths then
+// need no stack frame, as without the counting.
+// Blocks count as large by their usable size, both when made and when freed.
+__attribute__((noinline)) void* mallocOrHandle(std::size_t n, bool nullWhenRefused) {
     for (;;) {
         if (void* p = std::malloc(n == 0 ? 1 : n)) {
             bytesSinceHeapLook += n;
@@ -89,7 +84,10 @@ inline void* mallocOrHandle(std::size_t n, bool nullWhenRefused) {
                 bytesSinceHeapLook = 0;
                 lookAtHeap();
             }
-            if (n > kLargest) noteIfLarge(p, malloc_usable_size(p));
+            if (n > kLargest) {
+                const std::size_t usable = malloc_usable_size(p);
+                if (usable >= HUGE_BLOCK_BYTES) noteLargeBlock(p, usable);
+            }
             return p;
         }
         if (nullWhenRefused) return nullptr;
@@ -111,6 +109,13 @@ inline void* allocate(std::size_t n, bool nullWhenRefused = false) {
     return mallocOrHandle(classBytes(c), nullWhenRefused);
 }
 
+// Frees `p`, a block of more than kLargest bytes.
+__attribute__((noinline)) void freeLarge(void* p) noexcept {
+    const std::size_t usable = malloc_usable_size(p);
+    if (usable >= HUGE_BLOCK_BYTES) forgetLargeBlock(usable);
+    std::free(p);
+}
+
 // Keeps `p`, a block of class c, or frees it past the bound.
 // A thread that never allocated a small block has no lists and frees it.
 inline void keep(void* p, std::size_t c) noexcept {
@@ -129,8 +134,7 @@ inline void release(void* p) noexcept {
     if (!p) return;
     const std::size_t usable = malloc_usable_size(p);
     if (usable > kLargest) {
-        forgetIfLarge(usable);
-        std::free(p);
+        freeLarge(p);
         return;
     }
     keep(p, classOfBlock(usable));
@@ -140,8 +144,7 @@ inline void release(void* p) noexcept {
 inline void releaseSized(void* p, std::size_t n) noexcept {
     if (!p) return;
     if (n > kLargest) {
-        forgetIfLarge(malloc_usable_size(p));
-        std::free(p);
+        freeLarge(p);
         return;
     }
     keep(p, classOfRequest(n));

@@ -114,7 +114,7 @@ bool pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vect
     auto allowedToPair = [forbidden](const lightMatching& m) { return !forbidden || forbidden->count(m.edges) == 0; };
     std::vector<bool> flagged(set.members.size(), false);
     for (size_t a = 0; a < set.members.size(); ++a) {
-        if (pairingStopped(timed)) return grew;
+        if (pairingStopped(timed, set.members.size())) return grew;
         for (size_t b = a + 1; allowedToPair(set.members[a]) && b < set.members.size(); ++b) {
             const lightMatching& u = set.members[a];
             const lightMatching& v = set.members[b];

@@ -55,14 +55,19 @@ bool pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vect
                  const std::function<void(lightMatching&)>& grow, const maskSet* forbidden = nullptr,
                  bool timed = false);
 
-// The check a pairing makes before each member. One set of a large molecule
-// can hold so many members that its whole pairing takes seconds, so a timed
-// search checks its budget here too: true once the budget is spent, and the
-// pairing then ends where it is, its set part paired, as a level ends part
-// enumerated. Searches that do not read the budget (`timed` false) only
-// answer a recorded interrupt here.
-inline bool pairingStopped(bool timed) {
-    if (timed) return timeLimitReached();
+// Sets from this many members on have their budget checked inside their
+// pairing; a smaller set pairs in well under a millisecond, and the check
+// before each set is enough for it.
+constexpr size_t BUDGET_CHECKED_PAIRING_MEMBERS = 256;
+
+// The check a pairing of `members` members makes before each member. One set
+// of a large molecule can hold so many members that its whole pairing takes
+// seconds, so a timed search checks its budget there too: true once the
+// budget is spent, and the pairing then ends where it is, its set part
+// paired, as a level ends part enumerated. Searches that do not read the
+// budget (`timed` false) and small sets only answer a recorded interrupt.
+inline bool pairingStopped(bool timed, size_t members) {
+    if (timed && members >= BUDGET_CHECKED_PAIRING_MEMBERS) return timeLimitReached();
     pollInterrupt();
     return false;
 }
@@ -73,7 +78,7 @@ inline bool pairingStopped(bool timed) {
 template <typename Set>
 void coverPairs(Set& set, std::vector<edgeMask>& coverage, std::vector<lightPairMatching>* pairs, bool timed = false) {
     for (size_t a = 0; a < set.members.size(); ++a) {
-        if (pairingStopped(timed)) return;
+        if (pairingStopped(timed, set.members.size())) return;
         for (size_t b = a + 1; b < set.members.size(); ++b) {
             const auto& u = set.members[a];
             const auto& v = set.members[b];
@@ -167,7 +172,8 @@ levelLoopEnd enumerateLevels(std::vector<Occurrence>& cur, size_t fragmentCount,
             else
                 grow(set, next, levelCov, s);
             // A budget spent inside the set's pairing leaves it part paired.
-            if (timed && timeLimitReached()) return {0, true};
+            if (timed && set.members.size() >= BUDGET_CHECKED_PAIRING_MEMBERS && timeLimitReached())
+                return {0, true};
         }
         coverage.push_back(std::move(levelCov));
         if (!anyValid || stop) return {static_cast<int>(s), false};

@@ -43,7 +43,7 @@ bool pairAndGrow(topoSet& set, std::vector<topoMatching>& out, std::vector<light
     std::vector<bool> marked(members.size(), false);
     bool grew = false;
     for (size_t i = 0; i < members.size(); ++i) {
-        if (pairingStopped(timed)) return grew;
+        if (pairingStopped(timed, members.size())) return grew;
         for (size_t j = i + 1; j < members.size(); ++j) {
             if (!coexist(members[i], members[j])) continue;
             marked[i] = marked[j] = true;
