@@ -121,8 +121,9 @@ struct levelLoopEnd {
 // into the next list by `grow(set, next, levelCoverage, s)`. Each level's
 // coverage (one mask per fragment) is appended to `coverage`. The loop ends
 // after the level that had no valid set or met a larger id; with `timed`,
-// the time limit is tested before every occurrence and every set and after
-// every set's pairing (a timed `grow` checks it inside too). A recorded
+// the time limit is tested before every occurrence and every set, and after
+// the pairing of a set of BUDGET_CHECKED_PAIRING_MEMBERS or more (a timed
+// `grow` checks it inside such a set too). A recorded
 // interrupt is answered before every occurrence either way.
 template <typename Level, typename Occurrence, typename IdOf, typename Grow>
 levelLoopEnd enumerateLevels(std::vector<Occurrence>& cur, size_t fragmentCount, int id0, std::vector<Level>& levels,
