@@ -11,6 +11,8 @@
 // class from the size alone; an unsized one reads it from
 // malloc_usable_size. Either way a block serves only requests that fit in it.
 // The programs run one thread; the lists are per thread all the same.
+// What is asked of malloc is counted, so the heap is looked at, and large
+// blocks are noted, for huge pages once the run is large (huge_pages.h).
 // Linked into the two programs only, and not in sanitizer or fuzz builds,
 // whose runtimes track every new and delete themselves.
 #include <malloc.h>
@@ -18,6 +20,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+
+#include "calculator/shared/huge_pages.h"
 
 namespace {
 
@@ -44,6 +48,9 @@ struct blockLists {
 // process ever allocates.
 thread_local blockLists* threadLists = nullptr;
 
+// Bytes asked of malloc since the last look at the heap.
+thread_local std::size_t bytesSinceHeapLook = 0;
+
 blockLists& lists() {
     if (__builtin_expect(threadLists == nullptr, 0)) {
         threadLists = static_cast<blockLists*>(std::calloc(1, sizeof(blockLists)));
@@ -66,9 +73,23 @@ inline std::size_t classBytes(std::size_t c) { return c * kGranule - 8; }
 // unless `nullWhenRefused`: the nothrow forms answer null at once, since
 // their callers (a sort asking for a buffer it can do without) have a way
 // on without the memory, and the programs' new-handler ends the run.
-inline void* mallocOrHandle(std::size_t n, bool nullWhenRefused) {
+// The ways to the C library are kept out of line: the lists' own paths then
+// need no stack frame, as without the counting.
+// Blocks count as large by their usable size, both when made and when freed.
+__attribute__((noinline)) void* mallocOrHandle(std::size_t n, bool nullWhenRefused) {
     for (;;) {
-        if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+        if (void* p = std::malloc(n == 0 ? 1 : n)) {
+            bytesSinceHeapLook += n;
+            if (__builtin_expect(bytesSinceHeapLook >= HEAP_LOOK_BYTES, 0)) {
+                bytesSinceHeapLook = 0;
+                lookAtHeap();
+            }
+            if (n > kLargest) {
+                const std::size_t usable = malloc_usable_size(p);
+                if (usable >= HUGE_BLOCK_BYTES) noteLargeBlock(p, usable);
+            }
+            return p;
+        }
         if (nullWhenRefused) return nullptr;
         std::new_handler handler = std::get_new_handler();
         if (!handler) throw std::bad_alloc();
@@ -86,6 +107,13 @@ inline void* allocate(std::size_t n, bool nullWhenRefused = false) {
         return block;
     }
     return mallocOrHandle(classBytes(c), nullWhenRefused);
+}
+
+// Frees `p`, a block of more than kLargest bytes.
+__attribute__((noinline)) void freeLarge(void* p) noexcept {
+    const std::size_t usable = malloc_usable_size(p);
+    if (usable >= HUGE_BLOCK_BYTES) forgetLargeBlock(usable);
+    std::free(p);
 }
 
 // Keeps `p`, a block of class c, or frees it past the bound.
@@ -106,7 +134,7 @@ inline void release(void* p) noexcept {
     if (!p) return;
     const std::size_t usable = malloc_usable_size(p);
     if (usable > kLargest) {
-        std::free(p);
+        freeLarge(p);
         return;
     }
     keep(p, classOfBlock(usable));
@@ -116,7 +144,7 @@ inline void release(void* p) noexcept {
 inline void releaseSized(void* p, std::size_t n) noexcept {
     if (!p) return;
     if (n > kLargest) {
-        std::free(p);
+        freeLarge(p);
         return;
     }
     keep(p, classOfRequest(n));

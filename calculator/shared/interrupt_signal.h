@@ -161,7 +161,7 @@ void releaseAnsweringInterrupt(Table& table) {
     Table().swap(table);
 }
 
-// The same for a sharded table, whose buckets are given back too, a part at
+// The same for a sharded table, whose buckets are given back too, a shard at
 // a time, without the zeroing its destructor would do in one call.
 template <typename Table>
 void releaseAnsweringInterrupt(shardedTable<Table>& table) {

@@ -139,8 +139,10 @@ struct lightSet {
     // The same; the vector of masks is not read.
     void matchListForbidden(std::vector<lightMatching>& grown, std::vector<lightPairMatching>& pairs, maskSet& seen,
                             maskSet& forbidden, std::vector<edgeMask>& unused);
-    // Coverage of the paired members and their growth (memory-saving search).
-    bool matchListMemSaver(std::vector<lightMatching>& out, std::vector<edgeMask>& coverage, maskSet& seen);
+    // Coverage of the paired members and their growth (memory-saving search);
+    // with `timed`, a spent budget stops it at the next member.
+    bool matchListMemSaver(std::vector<lightMatching>& out, std::vector<edgeMask>& coverage, maskSet& seen,
+                           bool timed = false);
     // Pairs and growth of the paired members with generateTopo (older stack
     // search with pathway).
     bool matchListTopo(std::vector<lightMatching>& next, std::vector<lightPairMatching>& pairs, maskSet& seen);
@@ -160,15 +162,18 @@ struct topoSet {
     // Resets `size` to the bond count of the first member, then lists pairs.
     void matchList(std::vector<lightPairMatching>& pairs);
     // Pairs, per-fragment coverage of the paired members, and growth of every
-    // paired member through the DAG; true when some member was grown.
+    // paired member through the DAG; true when some member was grown. With
+    // `timed`, each of these three stops at the next member once the budget
+    // is spent, its set part paired.
     bool matchList(std::vector<topoMatching>& out, std::vector<lightPairMatching>& pairs,
-                   std::vector<edgeMask>& covered, maskSet& seen, std::vector<edgeMask>& fragments);
+                   std::vector<edgeMask>& covered, maskSet& seen, std::vector<edgeMask>& fragments,
+                   bool timed = false);
     // Pairs and growth without coverage.
     bool matchList(std::vector<topoMatching>& out, std::vector<lightPairMatching>& pairs, maskSet& seen,
-                   std::vector<edgeMask>& fragments);
+                   std::vector<edgeMask>& fragments, bool timed = false);
     // Coverage and growth without listing pairs.
     void matchListMemSaver(std::vector<topoMatching>& out, std::vector<edgeMask>& covered, maskSet& seen,
-                           std::vector<edgeMask>& fragments);
+                           std::vector<edgeMask>& fragments, bool timed = false);
 };
 
 // Orders for sorting candidate pairs: fewer bonds in `left` first, then the

@@ -104,7 +104,7 @@ void forEachSeed(lightAssemblyState& state, const std::function<void(lightMatchi
 }
 
 bool pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vector<edgeMask>* coverage,
-                 const std::function<void(lightMatching&)>& grow, const maskSet* forbidden) {
+                 const std::function<void(lightMatching&)>& grow, const maskSet* forbidden, bool timed) {
     // A set of no bonds has no pairs to form: every member grows.
     if (set.size == 0) {
         for (lightMatching& m : set.members) grow(m);
@@ -114,7 +114,7 @@ bool pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vect
     auto allowedToPair = [forbidden](const lightMatching& m) { return !forbidden || forbidden->count(m.edges) == 0; };
     std::vector<bool> flagged(set.members.size(), false);
     for (size_t a = 0; a < set.members.size(); ++a) {
-        pollInterrupt();
+        if (pairingStopped(timed, set.members.size())) return grew;
         for (size_t b = a + 1; allowedToPair(set.members[a]) && b < set.members.size(); ++b) {
             const lightMatching& u = set.members[a];
             const lightMatching& v = set.members[b];
@@ -215,7 +215,9 @@ void initialRecEnum(lightAssemblyState& state, std::vector<std::map<int, lightSe
             if (timeLimitReached()) return;
             if (!set.isValid()) continue;
             anyValid = true;
-            pairAndGrow(set, nullptr, nullptr, [&](lightMatching& m) { m.generateTopo(next, 0, seen); });
+            pairAndGrow(
+                set, nullptr, nullptr, [&](lightMatching& m) { m.generateTopo(next, 0, seen); }, nullptr, true);
+            if (interruptFlag) return;
             // Occurrences still waiting to be canonised count against the
             // limit too, so it is met before they are.
             if (beyondEnumLimit(static_cast<int64_t>(ENUM_MAX) - static_cast<int64_t>(next.size()))) {
@@ -242,7 +244,7 @@ int dagRecEnum2(lightAssemblyState& state, std::vector<std::map<int, topoSet>>& 
         cur, state.fragments.size(), storedIdOfFragmentZero(state, print, false), levels, coverage, true,
         [](topoMatching& m) { return m.id; },
         [&](topoSet& set, std::vector<topoMatching>& next, std::vector<edgeMask>& levelCov, unsigned long) {
-            set.matchListMemSaver(next, levelCov, seen, state.fragments);
+            set.matchListMemSaver(next, levelCov, seen, state.fragments, true);
         });
     if (end.timedOut) return 0;
     narrowToCoverage(state, coverage[0]);

@@ -49,16 +49,34 @@ lightPairMatching pairOf(const Member& u, const Member& v, unsigned long size) {
 // fragment), unless they are null. A member whose mask is in `forbidden`
 // (unless null) takes part in no pair and so is not grown. A set of size 0
 // pairs nothing and grows every member. True when a member was grown.
+// With `timed`, a spent budget stops the pairing at the next member
+// (pairingStopped).
 bool pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vector<edgeMask>* coverage,
-                 const std::function<void(lightMatching&)>& grow, const maskSet* forbidden = nullptr);
+                 const std::function<void(lightMatching&)>& grow, const maskSet* forbidden = nullptr,
+                 bool timed = false);
+
+// Sets from this many members on have their budget checked inside their
+// pairing; a smaller set pairs in well under a millisecond, and the check
+// before each set is enough for it.
+constexpr size_t BUDGET_CHECKED_PAIRING_MEMBERS = 256;
+
+// The check a pairing of `members` members makes before each member. One set
+// of a large molecule can hold so many members that its whole pairing takes
+// seconds, so a timed search checks its budget there too: true once the
+// budget is spent, and the pairing then ends where it is, its set part
+// paired, as a level ends part enumerated. Searches that do not read the
+// budget (`timed` false) and small sets only answer a recorded interrupt.
+inline bool pairingStopped(bool timed, size_t members, pollPlace place = {}) {
+    return timeLimitReachedIf(timed && members >= BUDGET_CHECKED_PAIRING_MEMBERS, place);
+}
 
 // Pairing of a valid set without growth: the masks of both members of every
 // coexisting pair are ORed into `coverage` (per fragment), and the pair is
-// appended to `pairs` unless it is null.
+// appended to `pairs` unless it is null. With `timed`, as pairAndGrow.
 template <typename Set>
-void coverPairs(Set& set, std::vector<edgeMask>& coverage, std::vector<lightPairMatching>* pairs) {
+void coverPairs(Set& set, std::vector<edgeMask>& coverage, std::vector<lightPairMatching>* pairs, bool timed = false) {
     for (size_t a = 0; a < set.members.size(); ++a) {
-        pollInterrupt();
+        if (pairingStopped(timed, set.members.size())) return;
         for (size_t b = a + 1; b < set.members.size(); ++b) {
             const auto& u = set.members[a];
             const auto& v = set.members[b];
@@ -101,7 +119,9 @@ struct levelLoopEnd {
 // into the next list by `grow(set, next, levelCoverage, s)`. Each level's
 // coverage (one mask per fragment) is appended to `coverage`. The loop ends
 // after the level that had no valid set or met a larger id; with `timed`,
-// the time limit is tested before every occurrence and every set. A recorded
+// the time limit is tested before every occurrence and every set, and after
+// the pairing of a set of BUDGET_CHECKED_PAIRING_MEMBERS or more (a timed
+// `grow` checks it inside such a set too). A recorded
 // interrupt is answered before every occurrence either way.
 template <typename Level, typename Occurrence, typename IdOf, typename Grow>
 levelLoopEnd enumerateLevels(std::vector<Occurrence>& cur, size_t fragmentCount, int id0, std::vector<Level>& levels,
@@ -139,9 +159,12 @@ levelLoopEnd enumerateLevels(std::vector<Occurrence>& cur, size_t fragmentCount,
             if (!set.isValid()) continue;
             anyValid = true;
             if (stop)
-                coverPairs(set, levelCov, lastPairs);
+                coverPairs(set, levelCov, lastPairs, timed);
             else
                 grow(set, next, levelCov, s);
+            // A budget spent inside the set's pairing leaves it part paired.
+            if (timed && set.members.size() >= BUDGET_CHECKED_PAIRING_MEMBERS && timeLimitReached())
+                return {0, true};
         }
         coverage.push_back(std::move(levelCov));
         if (!anyValid || stop) return {static_cast<int>(s), false};

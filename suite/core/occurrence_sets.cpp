@@ -2,6 +2,7 @@
 // they lie in different fragments, or in one fragment without a common
 // edge; every pair of coexisting members is a duplicate the search may take.
 #include "calculator/shared/occurrence_pairs.h"
+#include "suite/core/fragment_dag.h"
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
 
@@ -21,12 +22,6 @@ bool validUnions(const std::vector<edgeMask>& unions, bool hasMembers, unsigned 
 }
 
 template <typename Member>
-lightPairMatching pairOf(const Member& a, const Member& b, unsigned long size) {
-    return lightPairMatching{a.edges, b.edges, static_cast<int32_t>(a.fragment), static_cast<int32_t>(b.fragment),
-                             static_cast<int32_t>(size)};
-}
-
-template <typename Member>
 void listPairs(const std::vector<Member>& members, unsigned long size, std::vector<lightPairMatching>& pairs) {
     for (size_t i = 0; i + 1 < members.size(); ++i) {
         pollInterrupt();
@@ -40,14 +35,15 @@ void listPairs(const std::vector<Member>& members, unsigned long size, std::vect
 
 // Pairing with growth: a member's mark is final once its own inner loop is
 // done, and a marked member is grown right then, once. `pairs` and `covered`
-// may be null for the forms that do not list or cover.
+// may be null for the forms that do not list or cover. With `timed`, a spent
+// budget stops it at the next member (pairingStopped).
 bool pairAndGrow(topoSet& set, std::vector<topoMatching>& out, std::vector<lightPairMatching>* pairs,
-                 std::vector<edgeMask>* covered, maskSet& seen, std::vector<edgeMask>& fragments) {
+                 std::vector<edgeMask>* covered, maskSet& seen, std::vector<edgeMask>& fragments, bool timed) {
     std::vector<topoMatching>& members = set.members;
     std::vector<bool> marked(members.size(), false);
     bool grew = false;
     for (size_t i = 0; i < members.size(); ++i) {
-        pollInterrupt();
+        if (pairingStopped(timed, members.size())) return grew;
         for (size_t j = i + 1; j < members.size(); ++j) {
             if (!coexist(members[i], members[j])) continue;
             marked[i] = marked[j] = true;
@@ -128,18 +124,18 @@ void topoSet::matchList(std::vector<lightPairMatching>& pairs) {
 }
 
 bool topoSet::matchList(std::vector<topoMatching>& out, std::vector<lightPairMatching>& pairs,
-                        std::vector<edgeMask>& covered, maskSet& seen, std::vector<edgeMask>& fragments) {
-    return pairAndGrow(*this, out, &pairs, &covered, seen, fragments);
+                        std::vector<edgeMask>& covered, maskSet& seen, std::vector<edgeMask>& fragments, bool timed) {
+    return pairAndGrow(*this, out, &pairs, &covered, seen, fragments, timed);
 }
 
 bool topoSet::matchList(std::vector<topoMatching>& out, std::vector<lightPairMatching>& pairs, maskSet& seen,
-                        std::vector<edgeMask>& fragments) {
-    return pairAndGrow(*this, out, &pairs, nullptr, seen, fragments);
+                        std::vector<edgeMask>& fragments, bool timed) {
+    return pairAndGrow(*this, out, &pairs, nullptr, seen, fragments, timed);
 }
 
 void topoSet::matchListMemSaver(std::vector<topoMatching>& out, std::vector<edgeMask>& covered, maskSet& seen,
-                                std::vector<edgeMask>& fragments) {
-    pairAndGrow(*this, out, nullptr, &covered, seen, fragments);
+                                std::vector<edgeMask>& fragments, bool timed) {
+    pairAndGrow(*this, out, nullptr, &covered, seen, fragments, timed);
 }
 
 bool lpmCompare::operator()(const lightPairMatching& a, const lightPairMatching& b) const {

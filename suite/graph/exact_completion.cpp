@@ -36,7 +36,8 @@ int dagRecEnum3(lightAssemblyState& state, std::vector<std::map<int, lightSet>>&
         cur, state.fragments.size(), storedIdOfFragmentZero(state, print, true), levels, coverage, true,
         [print](lightMatching& m) { return print ? canonisePrint(m.edges) : canonise(m.edges); },
         [&](lightSet& set, std::vector<lightMatching>& next, std::vector<edgeMask>& levelCov, unsigned long) {
-            pairAndGrow(set, nullptr, &levelCov, [&](lightMatching& m) { m.generate(next, 0, seen); });
+            pairAndGrow(
+                set, nullptr, &levelCov, [&](lightMatching& m) { m.generate(next, 0, seen); }, nullptr, true);
         });
     if (end.timedOut) return 0;
     narrowToCoverage(state, coverage[0]);

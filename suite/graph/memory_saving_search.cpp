@@ -54,15 +54,19 @@ bool memSavingEnum(lightAssemblyState& state, std::vector<std::unordered_map<int
         [print](lightMatching& m) { return print ? canonisePrint(m.edges) : canonise(m.edges); },
         [&](lightSet& set, std::vector<lightMatching>& next, std::vector<edgeMask>& levelCov, unsigned long size) {
             if (size == 2) {
-                grew = set.matchListMemSaver(next, levelCov, seen) || grew;
+                grew = set.matchListMemSaver(next, levelCov, seen, true) || grew;
                 return;
             }
-            grew = pairAndGrow(set, nullptr, nullptr, [&](lightMatching& m) { m.generate(next, 0, seen); }) || grew;
+            grew = pairAndGrow(
+                       set, nullptr, nullptr, [&](lightMatching& m) { m.generate(next, 0, seen); }, nullptr, true) ||
+                   grew;
         });
     narrowToAllCoverage(state, coverage);
     return grew;
 }
 
-bool lightSet::matchListMemSaver(std::vector<lightMatching>& out, std::vector<edgeMask>& coverage, maskSet& seen) {
-    return pairAndGrow(*this, nullptr, &coverage, [&](lightMatching& m) { m.generate(out, 0, seen); });
+bool lightSet::matchListMemSaver(std::vector<lightMatching>& out, std::vector<edgeMask>& coverage, maskSet& seen,
+                                 bool timed) {
+    return pairAndGrow(
+        *this, nullptr, &coverage, [&](lightMatching& m) { m.generate(out, 0, seen); }, nullptr, timed);
 }

@@ -100,7 +100,8 @@ bool initialEnumSort(lightAssemblyState& state, std::vector<lightPairMatching>& 
         [](lightMatching& m) { return m.canonise(); },
         [] { return enumerationLimitExceeded(lightMaskHash.size(), ENUM_MAX); }, [] { dagShadow.emplace_back(); },
         [&](lightSet& set, std::vector<lightMatching>& next, maskSet& seen) {
-            return pairAndGrow(set, &pairs, nullptr, [&](lightMatching& m) { m.generateTopoComplete(next, 0, seen); });
+            return pairAndGrow(
+                set, &pairs, nullptr, [&](lightMatching& m) { m.generateTopoComplete(next, 0, seen); }, nullptr, true);
         },
         grew);
     // A spent budget ends the search with the best index so far; only the
@@ -208,9 +209,9 @@ bool dagEnumUpTo(lightAssemblyState& state, std::vector<lightPairMatching>& pair
         cur, state.fragments.size(), maxId, levels, coverage, true, [](topoMatching& m) { return m.id; },
         [&](topoSet& set, std::vector<topoMatching>& next, std::vector<edgeMask>& levelCov, unsigned long size) {
             if (size == 2)
-                grew = set.matchList(next, pairs, levelCov, seen, state.fragments) || grew;
+                grew = set.matchList(next, pairs, levelCov, seen, state.fragments, true) || grew;
             else
-                grew = set.matchList(next, pairs, seen, state.fragments) || grew;
+                grew = set.matchList(next, pairs, seen, state.fragments, true) || grew;
         },
         &pairs);
     narrowToAllCoverage(state, coverage);

@@ -212,4 +212,47 @@ TEST(DagRecEnum2, TimeOutLeavesTheStateAsItWas) {
     runTimeMax = -1;
 }
 
+// A spent budget stops a timed pairing of a large set at its next member;
+// a small set, and a search that does not read the budget, pair it whole.
+// Every member lies in a fragment of its own, so every two coexist and each
+// member that is reached is grown.
+TEST(PairAndGrow, ABudgetSpentStopsATimedPairingOfALargeSet) {
+    struct pairingCase {
+        size_t members;
+        bool timed;
+        bool spent;
+        size_t grown;
+    };
+    const size_t large = BUDGET_CHECKED_PAIRING_MEMBERS + 44;
+    const size_t small = BUDGET_CHECKED_PAIRING_MEMBERS - 1;
+    const pairingCase cases[] = {
+        {large, true, true, 0},           // stopped before its first member
+        {large, true, false, large},      // budget left: whole
+        {large, false, true, large},      // untimed: ignores the flag
+        {small, true, true, small},       // small: checked before the set only
+    };
+    for (const pairingCase& c : cases) {
+        useAsSearchGraph(carbonChain(4));
+        lightSet set(1, c.members);
+        for (size_t f = 0; f < c.members; ++f) {
+            lightMatching m;
+            m.edges = maskOf({0});
+            m.fragment = f;
+            set.insert(m);
+        }
+        interruptFlag = c.spent;
+        size_t grown = 0;
+        pairAndGrow(set, nullptr, nullptr, [&](lightMatching&) { ++grown; }, nullptr, c.timed);
+        EXPECT_EQ(grown, c.grown) << c.members << " members, timed " << c.timed << ", spent " << c.spent;
+        // The same set paired without growth covers its fragments as far as
+        // it got.
+        std::vector<edgeMask> coverage(c.members);
+        coverPairs(set, coverage, nullptr, c.timed);
+        size_t covered = 0;
+        for (const edgeMask& mask : coverage) covered += mask.any();
+        EXPECT_EQ(covered, c.grown) << c.members << " members, timed " << c.timed << ", spent " << c.spent;
+        interruptFlag = false;
+    }
+}
+
 }  // namespace
