@@ -16,9 +16,10 @@
 #include "calculator/interrupt.h"
 #include "calculator/pathway_writer.h"
 #include "calculator/search_limits.h"
+#include "calculator/shared/run/progress_line.h"
+#include "calculator/shared/run/run_limits.h"
+#include "calculator/shared/run/sliced_growth.h"
 #include "calculator/state_bounds.h"
-#include "calculator/shared/progress_line.h"
-#include "calculator/shared/run_limits.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "calculator/globals.h"
 #include "calculator/interrupt.h"
 #include "calculator/search_limits.h"
-#include "calculator/shared/run_limits.h"
+#include "calculator/shared/run/run_limits.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include "calculator/globals.h"
 #include "calculator/interrupt.h"
 #include "calculator/search_limits.h"
-#include "calculator/shared/run_limits.h"
+#include "calculator/shared/run/run_limits.h"
+#include "calculator/shared/run/sliced_growth.h"
 
 void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicate>& next, const edgeMask& allowed,
                                             std::vector<dagLevelMap>& dagLevels) const {

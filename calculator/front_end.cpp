@@ -8,16 +8,16 @@
 
 #include "calculator/branch_and_bound.h"
 #include "calculator/globals.h"
-#include "calculator/shared/console_loss.h"
-#include "calculator/shared/fatal.h"
-#include "calculator/shared/graph_file_reader.h"
-#include "calculator/shared/memory_reserve.h"
 #include "calculator/interrupt.h"
 #include "calculator/molfile_reader.h"
 #include "calculator/option_setters.h"
-#include "calculator/shared/option_table.h"
-#include "calculator/shared/pathway_file.h"
 #include "calculator/search_state.h"
+#include "calculator/shared/graph_file_reader.h"
+#include "calculator/shared/option_table.h"
+#include "calculator/shared/run/console_loss.h"
+#include "calculator/shared/run/fatal.h"
+#include "calculator/shared/run/memory_reserve.h"
+#include "calculator/shared/run/pathway_file.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 #include <unordered_set>
 #include <vector>
 
+#include "calculator/enumeration.h"
+#include "calculator/memo_records.h"
+#include "calculator/search_state.h"
 #include "calculator/shared/mask_set.h"
 #include "calculator/shared/mask_words.h"
 #include "calculator/shared/molecule_graph.h"
 #include "calculator/shared/ring_hash.h"
-#include "calculator/shared/run_limits.h"
+#include "calculator/shared/run/run_limits.h"
 #include "calculator/shared/search_road.h"
 #include "calculator/shared/sharded_table.h"
-#include "calculator/enumeration.h"
-#include "calculator/memo_records.h"
-#include "calculator/search_state.h"
 #include "calculator/shared/shared_state.h"
 
 // Settings (front_end.cpp's setters write them; flagParser runs once).

@@ -1,5 +1,5 @@
 // What veltrix writes on an interrupt; the rest of the answer is shared
-// (calculator/shared/interrupt_signal.cpp).
+// (calculator/shared/run/interrupt_signal.cpp).
 #include "calculator/interrupt.h"
 
 #include "calculator/globals.h"

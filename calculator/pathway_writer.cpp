@@ -7,7 +7,7 @@
 #include "calculator/canonical_ids.h"
 #include "calculator/globals.h"
 #include "calculator/shared/mask_printing.h"
-#include "calculator/shared/pathway_file.h"
+#include "calculator/shared/run/pathway_file.h"
 #include "calculator/shared/step_masks.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "calculator/globals.h"
-#include "calculator/shared/poll_gaps.h"
-#include "calculator/shared/run_limits.h"
+#include "calculator/shared/run/poll_gaps.h"
+#include "calculator/shared/run/run_limits.h"
 
 // Acts on a recorded interrupt signal (which ends the process), then sets
 // interruptFlag once the processor time since startTime exceeds runTimeMax

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "calculator/shared/fatal.h"
+#include "calculator/shared/run/fatal.h"
 #include "calculator/shared/whole_number.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "calculator/shared/interrupt_signal.h"
 #include "calculator/shared/mask_words.h"
+#include "calculator/shared/run/interrupt_signal.h"
 
 namespace flatMaskTables {
 

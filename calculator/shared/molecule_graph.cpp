@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "calculator/shared/fatal.h"
+#include "calculator/shared/run/fatal.h"
 
 void molGraph::addAtom(std::string& type) {
     atoms.push_back(atom{type, {}});

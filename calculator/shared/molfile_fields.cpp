@@ -9,7 +9,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "calculator/shared/fatal.h"
+#include "calculator/shared/run/fatal.h"
 #include "calculator/shared/whole_number.h"
 
 namespace {

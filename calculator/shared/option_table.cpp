@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "calculator/shared/fatal.h"
+#include "calculator/shared/run/fatal.h"
 #include "calculator/shared/shared_state.h"
 
 int strictInt(const std::string& value, const std::string& option) {

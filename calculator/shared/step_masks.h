@@ -10,8 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "calculator/shared/interrupt_signal.h"
 #include "calculator/shared/molecule_graph.h"
+#include "calculator/shared/run/interrupt_signal.h"
+#include "calculator/shared/run/sliced_growth.h"
 #include "calculator/shared/search_road.h"
 
 // The element of the sorted `list` whose key (`keyOf`) is `key`, or null.

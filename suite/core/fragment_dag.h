@@ -11,6 +11,7 @@
 
 #include "calculator/shared/molecule_graph.h"
 #include "calculator/shared/occurrence_pairs.h"
+#include "calculator/shared/run/sliced_growth.h"
 #include "calculator/shared/spare_list.h"
 #include "suite/core/core_types.h"
 #include "suite/core/interrupt.h"

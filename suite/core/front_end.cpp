@@ -5,8 +5,8 @@
 #include <functional>
 #include <iostream>
 
-#include "calculator/shared/fatal.h"
 #include "calculator/shared/graph_file_reader.h"
+#include "calculator/shared/run/fatal.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "calculator/shared/run_limits.h"
+#include "calculator/shared/run/run_limits.h"
 #include "calculator/shared/search_road.h"
-#include "calculator/shared/shared_state.h"
 #include "calculator/shared/sharded_table.h"
+#include "calculator/shared/shared_state.h"
 #include "suite/core/core_types.h"
 
 // ---- Settings with an option (option_setters.cpp) ----

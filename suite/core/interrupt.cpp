@@ -1,5 +1,5 @@
 // What veltrix-suite writes on an interrupt; the rest of the answer is
-// shared (calculator/shared/interrupt_signal.cpp).
+// shared (calculator/shared/run/interrupt_signal.cpp).
 #include "suite/core/interrupt.h"
 
 #include "suite/core/entry_points.h"

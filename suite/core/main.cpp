@@ -5,11 +5,11 @@
 #include <iostream>
 #include <string>
 
-#include "calculator/shared/console_loss.h"
-#include "calculator/shared/fatal.h"
-#include "calculator/shared/memory_reserve.h"
 #include "calculator/shared/option_table.h"
-#include "calculator/shared/pathway_file.h"
+#include "calculator/shared/run/console_loss.h"
+#include "calculator/shared/run/fatal.h"
+#include "calculator/shared/run/memory_reserve.h"
+#include "calculator/shared/run/pathway_file.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/interrupt.h"
 

@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "calculator/shared/interrupt_signal.h"
 #include "calculator/shared/mask_set.h"
 #include "calculator/shared/mask_words.h"
+#include "calculator/shared/run/interrupt_signal.h"
+#include "calculator/shared/run/sliced_growth.h"
 #include "suite/core/core_types.h"
 #include "suite/core/globals.h"
 

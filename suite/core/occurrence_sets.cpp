@@ -2,6 +2,7 @@
 // they lie in different fragments, or in one fragment without a common
 // edge; every pair of coexisting members is a duplicate the search may take.
 #include "calculator/shared/occurrence_pairs.h"
+#include "calculator/shared/run/sliced_growth.h"
 #include "suite/core/fragment_dag.h"
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"

@@ -2,6 +2,7 @@
 // every edge mask once, so each connected edge set is produced by the first
 // occurrence that reaches it and by no other; the enumerations rely on that
 // instead of comparing occurrences.
+#include "calculator/shared/run/sliced_growth.h"
 #include "suite/core/core_types.h"
 #include "suite/core/globals.h"
 #include "suite/core/occurrence_growth.h"

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "calculator/shared/fatal.h"
 #include "calculator/shared/option_table.h"
+#include "calculator/shared/run/fatal.h"
 #include "suite/core/globals.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "calculator/shared/mask_printing.h"
-#include "calculator/shared/pathway_file.h"
+#include "calculator/shared/run/pathway_file.h"
 #include "calculator/shared/step_masks.h"
 #include "suite/core/globals.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "calculator/shared/bond_kind_census.h"
-#include "calculator/shared/fatal.h"
+#include "calculator/shared/run/fatal.h"
 
 namespace {
 

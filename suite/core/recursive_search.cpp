@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "calculator/shared/progress_line.h"
+#include "calculator/shared/run/progress_line.h"
 #include "suite/core/canonical_ids.h"
 #include "suite/core/fragment_dag.h"
 #include "suite/core/globals.h"
 #include "suite/core/pathway_writer.h"
 #include "suite/core/preprocessing.h"
 #include "suite/core/search_limits.h"
-#include "suite/core/search_steps.h"
 #include "suite/core/search_state.h"
+#include "suite/core/search_steps.h"
 #include "suite/core/state_bounds.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "calculator/shared/molecule_graph.h"
-#include "calculator/shared/run_limits.h"
+#include "calculator/shared/run/run_limits.h"
 #include "suite/core/core_types.h"
 
 // Drivers: set up the program-wide search data from `input`, run the search

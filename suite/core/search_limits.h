@@ -7,8 +7,8 @@
 // a search within a few dozen safe points wherever it is (run_limits.h).
 #pragma once
 
-#include "calculator/shared/poll_gaps.h"
-#include "calculator/shared/run_limits.h"
+#include "calculator/shared/run/poll_gaps.h"
+#include "calculator/shared/run/run_limits.h"
 #include "suite/core/globals.h"
 
 // Acts on a recorded interrupt signal (which ends the process), then sets

@@ -6,7 +6,7 @@
 #include <climits>
 #include <vector>
 
-#include "calculator/shared/fatal.h"
+#include "calculator/shared/run/fatal.h"
 #include "suite/core/canonical_ids.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/search_limits.h"

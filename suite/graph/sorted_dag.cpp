@@ -28,7 +28,7 @@
 #include <utility>
 
 #include "calculator/shared/occurrence_pairs.h"
-#include "calculator/shared/run_limits.h"
+#include "calculator/shared/run/run_limits.h"
 #include "suite/core/canonical_ids.h"
 #include "suite/core/fragment_dag.h"
 #include "suite/core/globals.h"

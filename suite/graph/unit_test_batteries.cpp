@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "calculator/shared/fatal.h"
+#include "calculator/shared/run/fatal.h"
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
 #include "suite/core/molfile_reader.h"

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <iostream>
 
-#include "calculator/shared/progress_line.h"
+#include "calculator/shared/run/progress_line.h"
 #include "suite/core/globals.h"
 #include "suite/core/search_state.h"
 #include "suite/strings/binary_tables.h"

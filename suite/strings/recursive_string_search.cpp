@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "calculator/shared/progress_line.h"
+#include "calculator/shared/run/progress_line.h"
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
 #include "suite/core/recursive_search.h"

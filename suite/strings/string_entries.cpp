@@ -8,15 +8,15 @@
 #include <iostream>
 #include <sstream>
 
-#include "calculator/shared/fatal.h"
+#include "calculator/shared/run/fatal.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
 #include "suite/strings/binary_string_search.h"
 #include "suite/strings/recursive_string_search.h"
+#include "suite/strings/string_globals.h"
 #include "suite/strings/string_stack_search.h"
 #include "suite/strings/topological_string_search.h"
-#include "suite/strings/string_globals.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "calculator/shared/pathway_file.h"
+#include "calculator/shared/run/pathway_file.h"
 #include "calculator/shared/step_masks.h"
 #include "suite/core/globals.h"
 #include "suite/strings/string_globals.h"

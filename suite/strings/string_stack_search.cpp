@@ -12,12 +12,12 @@
 #include <unordered_map>
 
 #include "calculator/shared/occurrence_pairs.h"
-#include "calculator/shared/progress_line.h"
+#include "calculator/shared/run/progress_line.h"
 #include "suite/core/search_state.h"
 #include "suite/strings/recursive_string_search.h"
-#include "suite/strings/string_pathway_writer.h"
-#include "suite/strings/string_globals.h"
 #include "suite/strings/string_bounds.h"
+#include "suite/strings/string_globals.h"
+#include "suite/strings/string_pathway_writer.h"
 #include "suite/strings/string_state.h"
 #include "suite/strings/substring_ids.h"
 

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <vector>
 
-#include "calculator/shared/run_limits.h"
+#include "calculator/shared/run/run_limits.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/globals.h"
 #include "suite/core/recursive_search.h"

@@ -12,7 +12,8 @@
 #include <string>
 
 #include "calculator/branch_and_bound.h"
-#include "calculator/shared/interrupt_signal.h"
+#include "calculator/shared/run/interrupt_signal.h"
+#include "calculator/shared/run/sliced_growth.h"
 #include "tests/calculator/test_support.h"
 
 namespace {

@@ -26,9 +26,9 @@
 
 #include "calculator/front_end.h"
 #include "calculator/globals.h"
-#include "calculator/shared/interrupt_signal.h"
-#include "calculator/shared/memory_reserve.h"
-#include "calculator/shared/pathway_file.h"
+#include "calculator/shared/run/interrupt_signal.h"
+#include "calculator/shared/run/memory_reserve.h"
+#include "calculator/shared/run/pathway_file.h"
 #include "tests/calculator/test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calculator/globals.h"
-#include "calculator/shared/fatal.h"
+#include "calculator/shared/run/fatal.h"
 #include "calculator/shared/shared_state.h"
 #include "tests/common/malformed_inputs.h"
 #include "tests/common/test_helpers.h"

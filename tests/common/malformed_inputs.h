@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator/shared/fatal.h"
+#include "calculator/shared/run/fatal.h"
 #include "tests/common/test_helpers.h"
 
 namespace testhelpers {

@@ -13,8 +13,8 @@
 #include "calculator/globals.h"
 #include "calculator/memo_records.h"
 #include "calculator/molfile_reader.h"
-#include "calculator/shared/fatal.h"
 #include "calculator/shared/graph_file_reader.h"
+#include "calculator/shared/run/fatal.h"
 #include "calculator/shared/shared_state.h"
 #include "tests/fuzz/fuzz_input.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "calculator/shared/fatal.h"
 #include "calculator/shared/molecule_graph.h"
+#include "calculator/shared/run/fatal.h"
 
 namespace fuzzinput {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "calculator/shared/fatal.h"
 #include "calculator/shared/graph_file_reader.h"
+#include "calculator/shared/run/fatal.h"
 #include "calculator/shared/shared_state.h"
 #include "suite/core/globals.h"
 #include "suite/core/molfile_reader.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "calculator/shared/fatal.h"
 #include "calculator/shared/graph_file_reader.h"
+#include "calculator/shared/run/fatal.h"
 #include "tests/calculator/test_support.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "calculator/shared/fatal.h"
 #include "calculator/shared/molfile_fields.h"
+#include "calculator/shared/run/fatal.h"
 #include "tests/common/test_helpers.h"
 
 using namespace testhelpers;

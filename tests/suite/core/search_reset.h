@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-#include "calculator/shared/run_limits.h"
+#include "calculator/shared/run/run_limits.h"
 #include "suite/core/globals.h"
 #include "suite/core/search_state.h"
 

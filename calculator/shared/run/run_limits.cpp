@@ -1,5 +1,5 @@
 // The watched time check of the safe points (run_limits.h).
-#include "calculator/shared/run_limits.h"
+#include "calculator/shared/run/run_limits.h"
 
 #include <chrono>
 #include <ctime>

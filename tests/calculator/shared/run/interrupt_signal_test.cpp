@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "calculator/shared/fatal.h"
-#include "calculator/shared/interrupt_signal.h"
+#include "calculator/shared/run/fatal.h"
+#include "calculator/shared/run/interrupt_signal.h"
+#include "calculator/shared/run/sliced_growth.h"
 #include "tests/common/test_helpers.h"
 
 using namespace testhelpers;

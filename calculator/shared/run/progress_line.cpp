@@ -1,5 +1,5 @@
 // The improvement line of the searches of both programs.
-#include "calculator/shared/progress_line.h"
+#include "calculator/shared/run/progress_line.h"
 
 #include <iostream>
 

@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "calculator/shared/run_limits.h"
+#include "calculator/shared/run/run_limits.h"
 
 namespace {
 

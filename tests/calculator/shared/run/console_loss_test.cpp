@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator/shared/console_loss.h"
+#include "calculator/shared/run/console_loss.h"
 
 namespace {
 

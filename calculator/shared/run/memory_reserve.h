@@ -17,7 +17,7 @@
 // back when one of the answer's own allocations fails. An answer that runs
 // out of that room too ends where it is, with the status it chose: the
 // pathway file is written under a temporary name and renamed only once it
-// is closed (openPathwayFile, calculator/shared/pathway_file.h), so such an end
+// is closed (openPathwayFile, calculator/shared/run/pathway_file.h), so such an end
 // leaves an earlier pathway file as it was, and standard error says so.
 #pragma once
 

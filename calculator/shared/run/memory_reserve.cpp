@@ -1,12 +1,12 @@
 // The reserve, the new-handler and the out-of-memory line (memory_reserve.h).
-#include "calculator/shared/memory_reserve.h"
+#include "calculator/shared/run/memory_reserve.h"
 
 #include <sys/mman.h>
 
 #include <iostream>
 #include <new>
 
-#include "calculator/shared/interrupt_signal.h"
+#include "calculator/shared/run/interrupt_signal.h"
 #include "calculator/shared/shared_state.h"
 
 namespace {

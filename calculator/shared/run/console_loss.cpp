@@ -1,5 +1,5 @@
 // A console that goes away (console_loss.h).
-#include "calculator/shared/console_loss.h"
+#include "calculator/shared/run/console_loss.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Opening, putting in place and abandoning a pathway file (pathway_file.h).
-#include "calculator/shared/pathway_file.h"
+#include "calculator/shared/run/pathway_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "calculator/shared/fatal.h"
-#include "calculator/shared/interrupt_signal.h"
+#include "calculator/shared/run/fatal.h"
+#include "calculator/shared/run/interrupt_signal.h"
 #include "calculator/shared/shared_state.h"
 
 bool pathwayFileLost = false;

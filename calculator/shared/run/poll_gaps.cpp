@@ -1,6 +1,6 @@
 // The recorder of the longest stretches without an interrupt poll (see
 // poll_gaps.h). Built into both programs, but only with VELTRIX_POLL_GAPS.
-#include "calculator/shared/poll_gaps.h"
+#include "calculator/shared/run/poll_gaps.h"
 
 #ifdef VELTRIX_POLL_GAPS
 

@@ -1,13 +1,13 @@
 // The interrupt set-up both programs share: the recorded signal, the
 // handler, its install before main, and the answer at a safe point.
-#include "calculator/shared/interrupt_signal.h"
+#include "calculator/shared/run/interrupt_signal.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
-#include "calculator/shared/memory_reserve.h"
-#include "calculator/shared/pathway_file.h"
+#include "calculator/shared/run/memory_reserve.h"
+#include "calculator/shared/run/pathway_file.h"
 #include "calculator/shared/shared_state.h"
 
 volatile sig_atomic_t interruptSignal = 0;

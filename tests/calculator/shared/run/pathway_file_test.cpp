@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator/shared/pathway_file.h"
+#include "calculator/shared/run/pathway_file.h"
 #include "tests/calculator/test_support.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "calculator/shared/huge_pages.h"
+#include "calculator/shared/run/huge_pages.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // passes it has its heap advised, its later growth and its later large
 // blocks too. The advice shows as the `hg` flag of a mapping in
 // /proc/self/smaps, whether or not the system then gives huge pages.
-#include "calculator/shared/huge_pages.h"
+#include "calculator/shared/run/huge_pages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Huge pages past the mark (huge_pages.h).
-#include "calculator/shared/huge_pages.h"
+#include "calculator/shared/run/huge_pages.h"
 
 #include <malloc.h>
 #include <sys/mman.h>

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <ctime>
 
-#include "calculator/shared/interrupt_signal.h"
-#include "calculator/shared/poll_gaps.h"
+#include "calculator/shared/run/interrupt_signal.h"
+#include "calculator/shared/run/poll_gaps.h"
 
 // Largest int: the best index before any state has been seen, and what a run
 // that stops before its first state reports.

@@ -1,10 +1,10 @@
 // Refusals that end the run.
-#include "calculator/shared/fatal.h"
+#include "calculator/shared/run/fatal.h"
 
 #include <cstdlib>
 #include <iostream>
 
-#include "calculator/shared/interrupt_signal.h"
+#include "calculator/shared/run/interrupt_signal.h"
 #include "calculator/shared/shared_state.h"
 
 bool refusalsInProcess = false;
