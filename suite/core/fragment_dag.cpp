@@ -11,7 +11,6 @@
 // Canonical ids are handed out in order of first sight and smaller subgraphs
 // are canonised first; dagRecEnum2 relies on this to consider only subgraphs
 // whose id does not exceed that of the state's newest duplicate (fragment 0).
-#include "calculator/shared/run/sliced_growth.h"
 #include "suite/core/fragment_dag.h"
 
 #include <algorithm>
