@@ -100,7 +100,7 @@ void makeChild(assemblyState& state, validMatchings& pair, assemblyState& child)
 
 }  // namespace
 
-void initialRecursiveAssembly(assemblyState& state, int& minAI, std::ofstream& out) {
+void initialRecursiveAssembly(assemblyState& state, int& minAI, std::ostream& out) {
     if (!stepPrologue(state, minAI)) return;
     std::vector<std::map<int, initialDuplicateSet>> levels;
     // The root's classes hold every occurrence of the molecule; they are
@@ -181,7 +181,7 @@ void dagRecursiveAssembly(assemblyState& state, int& minAI) {
     }
 }
 
-long long improvedBnB(molGraph& input, std::ofstream& out) {
+long long improvedBnB(molGraph& input, std::ostream& out) {
     startTime = clock();
     clearPathMap();
     bitsetHashTable.clear();

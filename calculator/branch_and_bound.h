@@ -1,7 +1,7 @@
 // The exact branch and bound of veltrix.
 #pragma once
 
-#include <fstream>
+#include <ostream>
 #include <string>
 
 #include "calculator/shared/molecule_graph.h"
@@ -11,6 +11,6 @@
 // pathway file when pathway output is on; returns the index as written. A
 // search graph beyond the edge masks is refused with a message naming
 // inputFileName.
-long long improvedBnB(molGraph& input, std::ofstream& out);
-void initialRecursiveAssembly(assemblyState& state, int& minAI, std::ofstream& out);
+long long improvedBnB(molGraph& input, std::ostream& out);
+void initialRecursiveAssembly(assemblyState& state, int& minAI, std::ostream& out);
 void dagRecursiveAssembly(assemblyState& state, int& minAI);

@@ -17,6 +17,7 @@
 #include "calculator/shared/run/console_loss.h"
 #include "calculator/shared/run/fatal.h"
 #include "calculator/shared/run/memory_reserve.h"
+#include "calculator/shared/run/output_file.h"
 #include "calculator/shared/run/pathway_file.h"
 
 namespace {
@@ -28,7 +29,7 @@ void freeRecords() {
     minAssemblyPath = nullptr;
 }
 
-void calculate(const std::string& name, molGraph& molecule, std::ofstream& out) {
+void calculate(const std::string& name, molGraph& molecule, resultFile& out) {
     pollInterrupt();
     // Found before the search rather than after it.
     refuseUnlessWritten(out, name + "Out");
@@ -39,7 +40,8 @@ void calculate(const std::string& name, molGraph& molecule, std::ofstream& out) 
     // Checked before the result leaves the buffer, so an interrupted run
     // leaves the result file empty.
     pollInterrupt();
-    out.flush();
+    // A file system may report a lost write only at the close.
+    out.close();
     // The search's answer is not lost with the file, and this way out frees
     // what the normal end frees.
     if (!out) freeRecords();
@@ -54,7 +56,7 @@ void assemblyCalculator(std::string name) {
     // A folder or a file that cannot be read is no input, as a missing one.
     std::ifstream molfile(molfileName);
     if (openAndReadable(molfile)) {
-        std::ofstream out(name + "Out");
+        resultFile out(name + "Out");
         inputFileName = molfileName;
         moleculeName = name + "Pathway";
         molGraph molecule;
@@ -64,7 +66,7 @@ void assemblyCalculator(std::string name) {
     }
     std::ifstream graphFile(name);
     if (openAndReadable(graphFile)) {
-        std::ofstream out(name + "Out");
+        resultFile out(name + "Out");
         inputFileName = name;
         molGraph molecule;
         graphio(graphFile, molecule, name);

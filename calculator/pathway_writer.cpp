@@ -61,7 +61,7 @@ void printRemnantGraph(edgeMask mask, std::ostream& out) {
 void recoverPathway2(std::vector<edgeTriple>& removed) {
     // Before an input is found (an interrupt then) no pathway file is due.
     if (moleculeName.empty()) return;
-    noteDuePathwayFile(moleculeName);
+    noteDuePathwayFile(moleculeName.c_str());
     std::vector<const assemblyPath*> chain;
     for (const assemblyPath* p = minAssemblyPath; p; p = p->parent) chain.push_back(p);
     std::reverse(chain.begin(), chain.end());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calculator/shared/molecule_graph.h"
+#include "calculator/shared/run/output_file.h"
 
 // Graph mode.
 // Algorithm 0: opens the molfile (name + ".mol") or else the graph file
@@ -30,7 +31,7 @@ void aknAlgorithm(std::string& path, bool label);                 // algorithm 3
 void stringUnitTest(std::string& path, bool label);               // algorithm 4
 
 // Writes the pathway of the best string assembly recorded so far.
-void recoverStringPathway(std::string name);
+void recoverStringPathway(const std::string& name);
 
 // ---- Steps the graph entries share ----
 
@@ -44,8 +45,9 @@ bool readMolfileInput(const std::string& name, molGraph& molecule);
 void writeTimedResult(std::ostream& out, const std::string& name, const std::function<void()>& search);
 
 // writeTimedResult into the result file of `name`, refused (message, status
-// 1) when that file cannot be opened, before the search, or written, after it.
-void writeCheckedResult(std::ostream& out, const std::string& name, const std::function<void()>& search);
+// 1) when that file cannot be opened, before the search, or written and
+// closed, after it.
+void writeCheckedResult(resultFile& out, const std::string& name, const std::function<void()>& search);
 
 // The entry of a graph search that reads a molfile or else a graph file:
 // prints "opening ", creates the result file name + "Out", reads name +
@@ -58,7 +60,7 @@ void graphEntry(const std::string& name, const std::function<void(molGraph&, std
 // creates the result file name + "Out", reads name + ".mol" (or prints "No
 // file found" and returns false, the result file left empty) and writes the
 // timed result of `search(molecule, result file)`.
-bool molfileOnlyEntry(const std::string& name, const std::function<void(molGraph&, std::ofstream&)>& search);
+bool molfileOnlyEntry(const std::string& name, const std::function<void(molGraph&, std::ostream&)>& search);
 
 // Calls the entry that runStrings and algoType select, with the input name
 // (the option setter refuses an algoType outside 0..4).

@@ -7,6 +7,7 @@
 
 #include "calculator/shared/graph_file_reader.h"
 #include "calculator/shared/run/fatal.h"
+#include "calculator/shared/run/output_file.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
@@ -78,17 +79,17 @@ void writeTimedResult(std::ostream& out, const std::string& name, const std::fun
     pollInterrupt();
 }
 
-void writeCheckedResult(std::ostream& out, const std::string& name, const std::function<void()>& search) {
+void writeCheckedResult(resultFile& out, const std::string& name, const std::function<void()>& search) {
     // Found before the search rather than after it.
     refuseUnlessWritten(out, name + "Out");
     writeTimedResult(out, name, search);
-    refuseUnlessWritten(out, name + "Out");
+    refuseUnlessClosed(out, name + "Out");
 }
 
-bool molfileOnlyEntry(const std::string& name, const std::function<void(molGraph&, std::ofstream&)>& search) {
+bool molfileOnlyEntry(const std::string& name, const std::function<void(molGraph&, std::ostream&)>& search) {
     std::cout << "opening " << name << "\n";
     // The result file exists even when no input is found.
-    std::ofstream out(name + "Out");
+    resultFile out(name + "Out");
     molGraph molecule;
     if (!readMolfileInput(name, molecule)) {
         std::cout << "No file found\n";
@@ -101,7 +102,7 @@ bool molfileOnlyEntry(const std::string& name, const std::function<void(molGraph
 void graphEntry(const std::string& name, const std::function<void(molGraph&, std::ostream&)>& search) {
     std::cout << "opening " << name << "\n";
     // The result file exists even when no input is found.
-    std::ofstream out(name + "Out");
+    resultFile out(name + "Out");
     molGraph molecule;
     if (readMolfileInput(name, molecule)) {
         writeCheckedResult(out, name, [&] { search(molecule, out); });

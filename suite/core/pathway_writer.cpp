@@ -41,7 +41,7 @@ std::string originalOrderWord(int16_t order) {
 void writePathway(idIndexing indexing, std::vector<edgeTriple>& removed) {
     // Before an input is found (an interrupt then) no pathway file is due.
     if (moleculeName.empty()) return;
-    noteDuePathwayFile(moleculeName);
+    noteDuePathwayFile(moleculeName.c_str());
     std::vector<assemblyPath*> chain = bestPathRecords();
     // Slot 0 stays empty: ids count from 1.
     const auto slotOf = [indexing](int id) {

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "calculator/shared/run/fatal.h"
+#include "calculator/shared/run/output_file.h"
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
 #include "suite/core/molfile_reader.h"
@@ -54,7 +55,7 @@ void runBattery(const std::string& listName, bool battery) {
         return;
     }
     const std::string resultName = listName + "Out";
-    std::ofstream out(resultName);
+    resultFile out(resultName);
     refuseUnlessWritten(out, resultName);
     std::string line;
     // Lines are used as read: a carriage return stays part of the name.
@@ -96,6 +97,7 @@ void runBattery(const std::string& listName, bool battery) {
         refuseUnlessWritten(out, resultName);
         if (!Print) std::cout << "truncateTime: " << truncateTime << "\n";
     }
+    refuseUnlessClosed(out, resultName);
 }
 
 }  // namespace

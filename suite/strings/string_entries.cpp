@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "calculator/shared/run/fatal.h"
+#include "calculator/shared/run/output_file.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/globals.h"
 #include "suite/core/interrupt.h"
@@ -58,7 +59,7 @@ void runLineLoop(std::string& path, bool flag, const stringDriver& plain, const 
     }
     inputFileName = path;
     const std::string resultName = path + "Out";
-    std::ofstream out(resultName);
+    resultFile out(resultName);
     refuseUnlessWritten(out, resultName);
     const std::clock_t total = std::clock();
     const bool label = rules.labelWithFlag ? flag : !flag;
@@ -103,6 +104,7 @@ void runLineLoop(std::string& path, bool flag, const stringDriver& plain, const 
         if (!rules.unitTestTimers) fileNo = nextFileNo();
     }
     if (rules.unitTestTimers && flag) std::cout << "time to completion: " << std::clock() - total << "\n";
+    refuseUnlessClosed(out, resultName);
 }
 
 void intervalRecursive(std::string& path, bool flag) {

@@ -2,9 +2,11 @@
 // relative pathway folder means the same folder for every line.
 #include "suite/strings/string_pathway_writer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 
@@ -24,12 +26,43 @@ uint32_t occurrenceIndex(const interval& copy) {
     return index < 0 || index > MAX_OCCURRENCE_INDEX ? 0 : static_cast<uint32_t>(index);
 }
 
+// Room for the name of a pathway file composed without allocating.
+constexpr size_t DUE_NAME_BYTES = 4096;
+// Room for "_", a line number and "_Pathway".
+constexpr size_t NAME_END_BYTES = 32;
+
 // The folder the files go to: pathwayFolder when it is a folder, else the
-// current directory.
-std::string pathwayFilePath(const std::string& name) {
-    std::error_code error;
-    if (!pathwayFolder.empty() && std::filesystem::is_directory(pathwayFolder, error))
-        return (std::filesystem::path(pathwayFolder) / name).string();
+// current directory (""). Looked up without allocating.
+const std::string& pathwayFileFolder() {
+    static const std::string currentDirectory;
+    struct stat folder;
+    const bool isFolder = !pathwayFolder.empty() && ::stat(pathwayFolder.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
+    return isFolder ? pathwayFolder : currentDirectory;
+}
+
+// Writes the pathway file name of the current line of `path`, in `folder`
+// where that is not "", into `into` (`room` bytes, at least one) and
+// returns its length, without allocating; a name of `room` bytes or more is
+// cut short. `into` may be null when `room` is 0, to learn the length.
+size_t composePathwayName(const std::string& folder, const std::string& path, char* into, size_t room) {
+    size_t length = 0;
+    const auto put = [&](char c) {
+        if (length + 1 < room) into[length] = c;
+        ++length;
+    };
+    for (const char c : folder) put(c);
+    if (!folder.empty() && folder.back() != '/') put('/');
+    for (const char c : path) put(c == '/' ? '_' : c);
+    char end[NAME_END_BYTES];
+    std::snprintf(end, sizeof end, "_%d_Pathway", fileNo);
+    for (const char* c = end; *c; ++c) put(*c);
+    if (room) into[std::min(length, room - 1)] = '\0';
+    return length;
+}
+
+std::string composedPathwayName(const std::string& folder, const std::string& path) {
+    std::string name(composePathwayName(folder, path, nullptr, 0), '\0');
+    composePathwayName(folder, path, name.data(), name.size() + 1);
     return name;
 }
 
@@ -62,11 +95,7 @@ void insertApWrapperString(assemblyPath* node, int savings, stringPairMatching& 
     node->right = occurrenceIndex(pair.second);
 }
 
-std::string stringPathwayName(const std::string& path) {
-    std::string name = path;
-    std::replace(name.begin(), name.end(), '/', '_');
-    return name + "_" + std::to_string(fileNo) + "_Pathway";
-}
+std::string stringPathwayName(const std::string& path) { return composedPathwayName("", path); }
 
 void printOriginalString(std::ostream& out) {
     out << "\"Fragments\": [\"" << originalString << "\"],\n"
@@ -94,10 +123,14 @@ void printStringMatching(std::vector<interval>& step, std::ostream& out) {
         << step[1].second << "]}";
 }
 
-void recoverStringPathway(std::string path) {
+void recoverStringPathway(const std::string& path) {
     if (!printPathway) return;
-    const std::string fileName = pathwayFilePath(stringPathwayName(path));
-    noteDuePathwayFile(fileName);
+    // Noted before anything is allocated, so that an answer that runs out of
+    // memory here still says whether an earlier file is kept.
+    static char dueName[DUE_NAME_BYTES];
+    const std::string& folder = pathwayFileFolder();
+    if (composePathwayName(folder, path, dueName, sizeof dueName) < sizeof dueName) noteDuePathwayFile(dueName);
+    const std::string fileName = composedPathwayName(folder, path);
     std::vector<assemblyPath*> chain;
     // The walk is bounded by the number of records, whatever the parents say.
     for (assemblyPath* node = minAssemblyPath; node && chain.size() <= pathAssemblyMap.size(); node = node->parent)

@@ -33,7 +33,7 @@ void insertApWrapperString(assemblyPath* node, int savings, stringPairMatching& 
 // Writes the pathway file of the current string for `path` (nothing unless
 // printPathway is set): into the folder pathwayFolder when it can be entered
 // from the directory the program started in, else into that directory.
-void recoverStringPathway(std::string path);
+void recoverStringPathway(const std::string& path);
 
 void printOriginalString(std::ostream& out);
 void printRemnantIntervals(intervalMap& remnant, std::ostream& out);

@@ -70,7 +70,7 @@ void topological(std::string& name) {
     lightMaskHash.clear();
 }
 
-void topologicalApproximationRecursive(molGraph& graph, std::ofstream& out) {
+void topologicalApproximationRecursive(molGraph& graph, std::ostream& out) {
     // No start time: nothing on this road reads the clock.
     prepareSearch(graph, false, false);
     dagTopo.clear();

@@ -6,7 +6,7 @@
 // option reaches it; it stands beside the reachable searches.
 #pragma once
 
-#include <fstream>
+#include <ostream>
 #include <string>
 
 #include "calculator/shared/molecule_graph.h"
@@ -17,7 +17,7 @@
 void topological(std::string& name);
 // Resets the tables and both DAGs, prepares the molecule, searches from the
 // whole molecule and writes the index and "\n" to `out`.
-void topologicalApproximationRecursive(molGraph& graph, std::ofstream& out);
+void topologicalApproximationRecursive(molGraph& graph, std::ostream& out);
 // The root step; false when interrupted or without a candidate.
 bool topologicalRecursiveAssemblyInitial(lightAssemblyState& state, int& best);
 // A later step under `limit`, the size limit of its parent's enumeration;

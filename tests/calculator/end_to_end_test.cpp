@@ -152,6 +152,7 @@ TEST(Pathway, IsWrittenInPlaceWhereNoFileCanBeMadeBesideIt) {
     std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const runResult r = runProgram(VELTRIX_BINARY, dir, "readOnly/chain5", user);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    if (!r.skipped.empty()) GTEST_SKIP() << r.skipped;
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(readFile(folder + "/chain5Pathway").find("{\"Left\":[[0,1],[1,2]],\"Right\":[[2,3],[3,4]]}"),
               std::string::npos);
@@ -258,7 +259,7 @@ TEST_P(UnwritableFile, APathwayFileIsReportedAndTheResultStillWritten) {
         block(dir, name + "Pathway", what);
         const runResult r = runVeltrix(dir, name);
         EXPECT_EQ(r.status, 1) << (what == obstacle::folder ? "folder" : "full disk");
-        EXPECT_EQ(r.err, "veltrix: " + name + "Pathway: the pathway file cannot be written\n");
+        EXPECT_EQ(r.err, "veltrix: " + name + "Pathway: the pathway file cannot be written: " + writeFailureOf(what) + "\n");
         EXPECT_EQ(resultWithoutTime(readFile(dir.file(name + "Out"))), resultOf(name, c.index));
     }
     // Without pathway output nothing is owed.
@@ -283,7 +284,8 @@ TEST_P(UnwritableFile, AResultLostAfterTheSearchKeepsItsIndex) {
     block(dir, name + "Out", obstacle::fullDisk);
     const runResult r = runVeltrix(dir, name);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "veltrix: " + name + "Out: the result file cannot be written; the index was " + c.index + "\n");
+    EXPECT_EQ(r.err, "veltrix: " + name + "Out: the result file cannot be written: " + writeFailureOf(obstacle::fullDisk) +
+                         "; the index was " + c.index + "\n");
     // The pathway is written before the result.
     EXPECT_NE(readFile(dir.file(name + "Pathway")).find("\"duplicates\""), std::string::npos);
 }
@@ -420,7 +422,7 @@ TEST(Interrupt, APathwayThatCannotBeWrittenIsReportedAndTheStatusStaysTwo) {
     const runResult r = interruptedLongSearch(dir, "");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("Interrupt signal received. Lowest AI found: "), std::string::npos) << r.out;
-    EXPECT_EQ(r.err, "veltrix: long_searchPathway: the pathway file cannot be written\n");
+    EXPECT_EQ(r.err, "veltrix: long_searchPathway: the pathway file cannot be written: " + writeFailureOf(obstacle::folder) + "\n");
     EXPECT_EQ(readFile(dir.file("long_searchOut")), "");
 }
 

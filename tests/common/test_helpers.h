@@ -20,10 +20,12 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -251,6 +253,10 @@ inline void block(const scratchFolder& dir, const std::string& name, obstacle wh
         std::filesystem::create_symlink(what == obstacle::fullDisk ? "/dev/full" : "/proc/self/mem", dir.file(name));
 }
 
+// The reason a writer gives for a file it could not write in the place of
+// `what`: a folder, or a full disk.
+inline std::string writeFailureOf(obstacle what) { return std::strerror(what == obstacle::folder ? EISDIR : ENOSPC); }
+
 // A molecule input "d" that is missing, a folder or cannot be read (then
 // "No file found"), or a molfile "d.mol" that cannot be read beside a graph
 // file "d" of a chain of five carbons, which is read instead (index 2).
@@ -282,6 +288,7 @@ struct runResult {
     int status = -1;  // exit status; -1 when the program did not exit normally
     std::string out;
     std::string err;
+    std::string skipped;  // why the run could not be made, or ""
 };
 
 // A user a test runs a program as where the test itself runs as root (as CI
@@ -289,6 +296,7 @@ struct runResult {
 struct otherUser {
     uid_t uid;
     gid_t gid;
+    std::vector<gid_t> groups = {};  // the groups it belongs to besides gid
 };
 inline otherUser unprivilegedUser() {
     const passwd* nobody = getpwnam("nobody");
@@ -307,7 +315,9 @@ inline int runShell(const std::string& command, const std::optional<otherUser>& 
     const pid_t child = fork();
     if (child < 0) return -1;
     if (child == 0) {
-        if (user && (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) _exit(126);
+        if (user && (setgroups(user->groups.size(), user->groups.data()) != 0 || setgid(user->gid) != 0 ||
+                     setuid(user->uid) != 0))
+            _exit(126);
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -317,15 +327,51 @@ inline int runShell(const std::string& command, const std::optional<otherUser>& 
     return raw;
 }
 
+// A built program as a run as `user` reaches it. The build folder may lie
+// where that user cannot enter (a checkout in root's home, 0700), so a run
+// as another user gets a copy of its own (the programs are linked
+// statically: a copy runs as the build does) in a scratch folder anyone may
+// enter, removed with this.
+class reachableProgram {
+public:
+    reachableProgram(const std::string& binary, const std::optional<otherUser>& runAs) : path(binary), user(runAs) {
+        if (!user) return;
+        namespace fs = std::filesystem;
+        copies = std::make_unique<scratchFolder>();
+        fs::permissions(copies->path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+        path = copies->file(fs::path(binary).filename().string());
+        fs::copy_file(binary, path);
+        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    }
+    // Why the user cannot enter `dir` and run the program from there (a
+    // temporary folder only root may enter, say), or "" where they can.
+    std::string unreachableFrom(const std::string& dir) const {
+        if (!user || runShell("cd '" + dir + "' && test -x '" + path + "'", user) == 0) return "";
+        return "user " + std::to_string(user->uid) + " cannot enter " + dir + " or run " + path +
+               ": a folder on their path (the temporary folder, TMPDIR) is closed to them";
+    }
+    std::string path;
+
+private:
+    std::optional<otherUser> user;
+    std::unique_ptr<scratchFolder> copies;
+};
+
 // Runs `binary` with `args` (already shell-quoted) inside `dir`, as `user`
-// where given (`dir` must then let that user in); its console output is
-// read back and leaves the folder as it was.
+// where given (`dir` must then let that user in, or the result says why it
+// is skipped); its console output is read back and leaves the folder as it
+// was.
 inline runResult runProgram(const std::string& binary, const scratchFolder& dir, const std::string& args,
                             const std::optional<otherUser>& user = std::nullopt) {
-    const std::string command =
-        "cd '" + dir.path + "' && '" + binary + "' " + args + " > stdout.txt 2> stderr.txt";
-    const int raw = runShell(command, user);
     runResult r;
+    const reachableProgram program(binary, user);
+    r.skipped = program.unreachableFrom(dir.path);
+    if (!r.skipped.empty()) return r;
+    const std::string command =
+        "cd '" + dir.path + "' && '" + program.path + "' " + args + " > stdout.txt 2> stderr.txt";
+    const int raw = runShell(command, user);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = readFile(dir.file("stdout.txt"));
     r.err = readFile(dir.file("stderr.txt"));

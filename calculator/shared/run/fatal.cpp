@@ -50,13 +50,6 @@ std::string quotedInput(const std::string& text) {
     return quoted + "\"";
 }
 
-std::string resultFileUnwritten(const std::string& fileName) { return fileName + ": the result file cannot be written"; }
-
-void refuseUnlessWritten(std::ostream& out, const std::string& fileName, const std::string& suffix) {
-    out.flush();
-    if (!out) refuse(resultFileUnwritten(fileName) + suffix);
-}
-
 bool openAndReadable(std::ifstream& file) {
     if (!file.is_open()) return false;
     // The first read fails at once on a folder; an empty file only ends.

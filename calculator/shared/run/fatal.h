@@ -1,11 +1,11 @@
 // One way for every refusal to end a run: a message on standard error and a
 // non-zero exit status, so scripts can tell a refused input from a result.
-// Files that cannot be written or read are told apart here as well.
+// Files that cannot be read are told apart here as well; files that cannot
+// be written are refused through output_file.h.
 #pragma once
 
 #include <fstream>
 #include <istream>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -37,14 +37,6 @@ struct refusalHint {
 // byte outside printable ASCII (a NUL, a carriage return, an escape
 // sequence) written as \xHH, so the message stays one readable line.
 std::string quotedInput(const std::string& text);
-// Refuses the run when `out`, the result file `fileName`, could not be opened
-// or written (after flushing it): a result that cannot be written must not be
-// lost in silence. `suffix` ends the message, for what the run would have
-// written.
-void refuseUnlessWritten(std::ostream& out, const std::string& fileName, const std::string& suffix = "");
-// The words of that refusal: "FILE: the result file cannot be written".
-std::string resultFileUnwritten(const std::string& fileName);
-
 // Whether `file`, just opened, can be read: a folder, or a file whose first
 // read fails, opens but cannot be read, and is no input at all.
 bool openAndReadable(std::ifstream& file);

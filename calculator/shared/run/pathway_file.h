@@ -14,6 +14,11 @@
 //   forbids a new file (EACCES, EPERM, EROFS, ENAMETOOLONG) the earlier file
 //   is written in place; any other failure to make it (a full disk, no free
 //   descriptor) loses the pathway file and keeps the earlier one whole;
+// - a regular file that a new one could not stand in for: one that carries
+//   an access ACL or extended attributes of the user namespace (a new file
+//   would not get them), or one in a sticky folder where the run owns
+//   neither the file nor the folder (the rename would be refused): written
+//   in place, so it keeps all of that;
 // - a file with more than one name (a hard link), a symbolic link, or
 //   anything not a regular file: written in place, through the link, so
 //   every name holds the new pathway.
@@ -21,39 +26,16 @@
 // folder each put only their own whole file in place.
 #pragma once
 
-#include <ostream>
-#include <streambuf>
 #include <string>
+
+#include "calculator/shared/run/output_file.h"
 
 // Between the name of the pathway file and the random part of its temporary
 // name.
 constexpr const char* PARTIAL_PATHWAY_INFIX = ".partial.";
 
-// The stream a pathway writer writes into; opened by openPathwayFile. Its
-// buffer is taken with operator new, so a run short of memory is answered by
-// the programs' new-handler, never taken for a file that cannot be written.
-class pathwayStream : public std::ostream {
-public:
-    pathwayStream();
-    ~pathwayStream() override;
-    pathwayStream(const pathwayStream&) = delete;
-    pathwayStream& operator=(const pathwayStream&) = delete;
-    bool is_open() const { return buffer.descriptor >= 0; }
-
-private:
-    struct descriptorBuffer : std::streambuf {
-        int descriptor = -1;
-        char* room = nullptr;  // taken at the first attach
-        bool failed = false;
-        int overflow(int c) override;
-        int sync() override;
-        // Writes out what is buffered; false once any write failed.
-        bool drain();
-        // Writes into `descriptor` from now on, with its buffer taken
-        // (pathwayFileOpenedHook is called just before).
-        void attach(int descriptor);
-    };
-    descriptorBuffer buffer;
+// The stream a pathway writer writes into; opened by openPathwayFile.
+class pathwayStream : public descriptorStream {
     friend void openPathwayFile(pathwayStream& file, const std::string& fileName);
     friend bool closePathwayFile(pathwayStream& file, const std::string& fileName);
 };
@@ -62,7 +44,7 @@ private:
 // whether an earlier file stands at `fileName`, so that its message can say
 // so truly. Looks only while an answer is in progress: only an answer can
 // end before its file is opened.
-void noteDuePathwayFile(const std::string& fileName);
+void noteDuePathwayFile(const char* fileName);
 
 // Opens `file` for the pathway file `fileName` as the top of this file says.
 // When it cannot be opened, `file` is left closed, and closePathwayFile
@@ -86,10 +68,12 @@ extern bool pathwayFileLost;
 // Closes `file`, opened for `fileName` by openPathwayFile, and puts it in
 // place. When it could not be opened, or not be written whole (a write, the
 // closing or the rename failed), removes what the run made, says
-// "PROGRAM: FILE: the pathway file cannot be written" on standard error
-// (with the reason and "; an earlier one is kept" where a new file could
-// not be made beside an earlier one) and sets pathwayFileLost. Returns
-// whether the file is whole.
+// "PROGRAM: FILE: the pathway file cannot be written: REASON" on standard
+// error, REASON being the text of the first call that failed, then what is
+// left: "; an earlier one is kept" where an earlier file stands untouched,
+// "; it is incomplete" where it was being written in place, "; it is left
+// and may be incomplete" where a file the run made could not be removed;
+// and sets pathwayFileLost. Returns whether the file is whole.
 bool closePathwayFile(pathwayStream& file, const std::string& fileName);
 // The exit status of a run that got to its end: 0, or REFUSAL_STATUS when a
 // pathway file was lost on the way.

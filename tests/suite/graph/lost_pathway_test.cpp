@@ -39,7 +39,8 @@ TEST_P(LostPathway, IsReportedAndTheResultIsStillWritten) {
         const runResult r = runSuite(dir, c.args);
         const std::string run = std::string(c.args) + (what == obstacle::folder ? " (folder)" : " (full disk)");
         EXPECT_EQ(r.status, 1) << run;
-        EXPECT_EQ(r.err, std::string("veltrix-suite: ") + c.pathwayFile + ": the pathway file cannot be written\n")
+        EXPECT_EQ(r.err, std::string("veltrix-suite: ") + c.pathwayFile + ": the pathway file cannot be written: " +
+                             writeFailureOf(what) + "\n")
             << run;
         EXPECT_EQ(withoutTicks(readFile(dir.file(c.resultFile))), c.result) << run;
         // The battery goes on: the next molecule's pathway is written.

@@ -2,9 +2,12 @@
 // writer as built (veltrix, the suite's graph writer, its battery and its
 // string writer): what protected an earlier file still protects it, a run
 // touches no file it did not make, a full disk keeps the earlier file whole,
-// and two runs of one name each put only their own file in place. Each run
-// goes in a folder "run" of its own; cases that need a user other than root
-// run as the unprivileged user when the test runs as root.
+// and two runs of one name each put only their own file in place; a write,
+// a close or a rename that fails says why and what is left. Each run goes in
+// a folder "run" of its own; cases that need a user other than root run as
+// the unprivileged user when the test runs as root, from a copy of the
+// program that user can reach. Failures no file system here gives at will
+// (a close that fails) are injected by tracing the run's system calls.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,6 +17,7 @@
 #include <sys/syscall.h>
 #include <sys/user.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +26,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,10 +93,12 @@ struct pathwayRun {
     std::string pathway;  // its pathway file
     std::string fresh;    // the pathway the writer writes where nothing stood
     std::optional<otherUser> user;
+    std::shared_ptr<const reachableProgram> program = {};  // the writer's program as `user` reaches it
 };
 
 std::string consoleCommand(const pathwayRun& run, const std::string& args, const std::string& console) {
-    return "cd '" + run.folder + "' && exec '" + run.writer.binary + "' " + args + " > '" + run.dir + "/" + console +
+    const std::string binary = run.program ? run.program->path : std::string(run.writer.binary);
+    return "cd '" + run.folder + "' && exec '" + binary + "' " + args + " > '" + run.dir + "/" + console +
            ".out' 2> '" + run.dir + "/" + console + ".err'";
 }
 
@@ -135,9 +143,14 @@ std::vector<std::string> leftBesides(const pathwayRun& run, const std::vector<st
     return left;
 }
 
+std::string programOf(const pathwayRun& run) { return fs::path(run.writer.binary).filename().string(); }
+
 std::string lostMessage(const pathwayRun& run) {
-    const std::string program = fs::path(run.writer.binary).filename().string();
-    return program + ": " + run.writer.pathway + ": the pathway file cannot be written";
+    return programOf(run) + ": " + run.writer.pathway + ": the pathway file cannot be written";
+}
+
+std::string unwrittenResultMessage(const pathwayRun& run) {
+    return programOf(run) + ": " + run.writer.result + ": the result file cannot be written";
 }
 
 // A tmpfs mounted on a folder for as long as it lives, where the test may
@@ -179,52 +192,158 @@ bool childrenCanBeTraced() {
     return traced;
 }
 
-// Whether the traced process `pid`, stopped at a system call, is entering a
-// rename: the call a run puts its file in place with.
-bool enteringRename(pid_t pid) {
 #if defined(__x86_64__)
+// The registers of the traced process `pid`, stopped at a system call.
+std::optional<user_regs_struct> registersOf(pid_t pid) {
     user_regs_struct regs;
-    if (ptrace(PTRACE_GETREGS, pid, nullptr, &regs) != 0) return false;
-    // At the entry the return value is not yet there.
-    const bool entry = static_cast<long long>(regs.rax) == -ENOSYS;
-    const auto call = static_cast<long long>(regs.orig_rax);
-    return entry && (call == SYS_rename || call == SYS_renameat || call == SYS_renameat2);
-#else
-    (void)pid;
-    return false;
-#endif
+    if (ptrace(PTRACE_GETREGS, pid, nullptr, &regs) != 0) return std::nullopt;
+    return regs;
 }
 
-// Starts the writer of `run` traced, and lets it run until it enters a
-// rename (then it is held there) or ends. Returns its process id; `raw`
-// receives its wait status if it ended.
-pid_t startHeldAtRename(const pathwayRun& run, bool& ended, int& raw) {
-    const std::string command = consoleCommand(run, run.writer.args, "first");
-    const pid_t child = fork();
-    if (child == 0) {
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ended = false;
-    waitpid(child, &raw, 0);
-    ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
-    int signal = 0;
-    for (;;) {
-        ptrace(PTRACE_SYSCALL, child, nullptr, signal);
-        signal = 0;
-        if (waitpid(child, &raw, 0) != child || WIFEXITED(raw) || WIFSIGNALED(raw)) {
-            ended = true;
-            return child;
-        }
-        const int stop = WSTOPSIG(raw);
-        if (stop == (SIGTRAP | 0x80)) {
-            if (enteringRename(child)) return child;
-        } else if (stop != SIGTRAP) {
-            // A signal of its own goes on to it; the exec's stop does not.
-            signal = stop;
+// Whether the stop `regs` shows is a system call's entry: the return value
+// is not there yet.
+bool enteringCall(const user_regs_struct& regs) { return static_cast<long long>(regs.rax) == -ENOSYS; }
+
+// The text at `address` in the traced process `pid`, up to its NUL.
+std::string textIn(pid_t pid, unsigned long long address) {
+    constexpr size_t MOST = 4096;
+    std::string text;
+    while (text.size() < MOST) {
+        errno = 0;
+        const long word = ptrace(PTRACE_PEEKDATA, pid, address + text.size(), nullptr);
+        if (errno) break;
+        const char* bytes = reinterpret_cast<const char*>(&word);
+        for (size_t k = 0; k < sizeof word; ++k) {
+            if (!bytes[k]) return text;
+            text += bytes[k];
         }
     }
+    return text;
+}
+#endif
+
+// A writer's run traced system call by system call, as a debugger traces it
+// (the programs are linked statically: nothing can be preloaded into them).
+struct tracedRun {
+    pid_t pid = -1;
+    bool ended = false;
+    int raw = 0;  // the wait status, once it ended
+
+    // Starts the writer of `run` with `args`, its console under `console`.
+    tracedRun(const pathwayRun& run, const std::string& args, const std::string& console) {
+        const std::string command = consoleCommand(run, args, console);
+        pid = fork();
+        if (pid == 0) {
+            ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+            if (run.user && (setgroups(run.user->groups.size(), run.user->groups.data()) != 0 ||
+                             setgid(run.user->gid) != 0 || setuid(run.user->uid) != 0))
+                _exit(126);
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        waitpid(pid, &raw, 0);
+        ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+    }
+    tracedRun(const tracedRun&) = delete;
+    tracedRun& operator=(const tracedRun&) = delete;
+
+#if defined(__x86_64__)
+    // Lets the run go on to the next system call stop (an entry or an exit)
+    // at which `here` holds, and holds it there; false once it ended.
+    bool runUntil(const std::function<bool(const user_regs_struct&)>& here) {
+        int signal = 0;
+        while (!ended) {
+            ptrace(PTRACE_SYSCALL, pid, nullptr, signal);
+            signal = 0;
+            if (waitpid(pid, &raw, 0) != pid || WIFEXITED(raw) || WIFSIGNALED(raw)) {
+                ended = true;
+                break;
+            }
+            const int stop = WSTOPSIG(raw);
+            if (stop == (SIGTRAP | 0x80)) {
+                const std::optional<user_regs_struct> regs = registersOf(pid);
+                if (regs && here(*regs)) return true;
+            } else if (stop != SIGTRAP) {
+                // A signal of its own goes on to it; the exec's stop does not.
+                signal = stop;
+            }
+        }
+        return false;
+    }
+    // Makes the system call it is held at the exit of return `value`.
+    void setReturn(long long value) {
+        std::optional<user_regs_struct> regs = registersOf(pid);
+        if (!regs) return;
+        regs->rax = static_cast<unsigned long long>(value);
+        ptrace(PTRACE_SETREGS, pid, nullptr, &*regs);
+    }
+#endif
+
+    // Lets it run to its end, untraced.
+    void finish() {
+        if (ended) return;
+        ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+        waitpid(pid, &raw, 0);
+        ended = true;
+    }
+    int status() const { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
+};
+
+#if defined(__x86_64__)
+// Whether the stop `regs` shows is the entry of a rename: the call a run
+// puts its file in place with.
+bool enteringRename(const user_regs_struct& regs) {
+    const auto call = static_cast<long long>(regs.orig_rax);
+    return enteringCall(regs) && (call == SYS_rename || call == SYS_renameat || call == SYS_renameat2);
+}
+
+// Lets `traced` run until it opens a file whose name `chosen` picks; the
+// descriptor, or -1 when it opened none before it ended.
+long long descriptorOfOpened(tracedRun& traced, const std::function<bool(const std::string&)>& chosen) {
+    long long descriptor = -1;
+    std::string opening;
+    traced.runUntil([&](const user_regs_struct& regs) {
+        const auto call = static_cast<long long>(regs.orig_rax);
+        if (call != SYS_open && call != SYS_openat && call != SYS_creat) return false;
+        if (enteringCall(regs)) {
+            opening = textIn(traced.pid, call == SYS_openat ? regs.rsi : regs.rdi);
+            return false;
+        }
+        descriptor = static_cast<long long>(regs.rax);
+        return descriptor >= 0 && chosen(opening);
+    });
+    return descriptor;
+}
+
+// Lets `traced` run until it enters (or, with `exit`, leaves) system call
+// `call` on `descriptor`; false when it ended first.
+bool heldAtCallOn(tracedRun& traced, long long call, long long descriptor, bool exit) {
+    return traced.runUntil([&](const user_regs_struct& regs) {
+        return static_cast<long long>(regs.orig_rax) == call && static_cast<long long>(regs.rdi) == descriptor &&
+               enteringCall(regs) != exit;
+    });
+}
+#endif
+
+// Runs the writer of `run` with the first `call` (SYS_write or SYS_close) on
+// the file whose name `chosen` picks made to fail with `error`, as a full
+// disk or a lost write at the close would make it fail. Skipped where no
+// run can be traced.
+runResult runWithFailingCall(const pathwayRun& run, const std::function<bool(const std::string&)>& chosen,
+                             long long call, int error) {
+    runResult r;
+#if defined(__x86_64__)
+    tracedRun traced(run, run.writer.args, "console");
+    const long long descriptor = descriptorOfOpened(traced, chosen);
+    EXPECT_GE(descriptor, 0) << "the run opened no such file";
+    if (descriptor >= 0 && heldAtCallOn(traced, call, descriptor, true)) traced.setReturn(-error);
+    traced.finish();
+    r.status = traced.status();
+    r.err = readFile(run.dir + "/console.err");
+#else
+    (void)run, (void)chosen, (void)call, (void)error;
+#endif
+    return r;
 }
 
 // Runs `run` held back as it enters the rename that puts its file in place,
@@ -232,16 +351,13 @@ pid_t startHeldAtRename(const pathwayRun& run, bool& ended, int& raw) {
 // results of the first and the second run.
 std::pair<runResult, runResult> runTwiceAtOnce(const pathwayRun& run) {
     std::pair<runResult, runResult> results;
-    bool ended = false;
-    int raw = 0;
-    const pid_t first = startHeldAtRename(run, ended, raw);
-    EXPECT_FALSE(ended) << "the first run put no file in place by a rename";
+    tracedRun first(run, run.writer.args, "first");
+#if defined(__x86_64__)
+    EXPECT_TRUE(first.runUntil(enteringRename)) << "the first run put no file in place by a rename";
+#endif
     results.second = runWriter(run, run.writer.args, "second");
-    if (!ended) {
-        ptrace(PTRACE_DETACH, first, nullptr, nullptr);
-        waitpid(first, &raw, 0);
-    }
-    results.first.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    first.finish();
+    results.first.status = first.status();
     results.first.err = readFile(run.dir + "/first.err");
     return results;
 }
@@ -263,7 +379,9 @@ void readOnlyEarlierFile(const pathwayRun& run) {
     const uid_t owner = ownerOf(run.pathway);
     const runResult r = runWriter(run, run.writer.args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find(lostMessage(run) + "\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(lostMessage(run) + ": " + std::strerror(EACCES) + "; an earlier one is kept\n"),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(readFile(run.pathway), EARLIER);
     EXPECT_EQ(permissionsOf(run.pathway), 0444u);
     EXPECT_EQ(ownerOf(run.pathway), owner);
@@ -382,6 +500,178 @@ void linesAtEachOthersTemporaryName(const pathwayRun& run) {
     EXPECT_EQ(readFile(run.folder + "/x"), run.fresh);
 }
 
+// The access ACL of a file of mode 0660: its owner and the unprivileged user
+// may read and write it, its owning group nothing (the mask shows as the
+// group bits), as setfacl -m u:nobody:rw,g::- would leave it. In the
+// attribute's own form: a version, then (tag, permissions, id) entries in
+// the order of their tags.
+std::string accessAclOf(uid_t nobody) {
+    enum : uint16_t { USER_OBJ = 0x01, USER = 0x02, GROUP_OBJ = 0x04, MASK = 0x10, OTHER = 0x20 };
+    constexpr uint16_t READ_WRITE = 6, NONE = 0;
+    constexpr uint32_t VERSION = 2, NO_ID = 0xffffffff;
+    std::string acl(reinterpret_cast<const char*>(&VERSION), sizeof VERSION);
+    const auto entry = [&](uint16_t tag, uint16_t permissions, uint32_t id) {
+        acl.append(reinterpret_cast<const char*>(&tag), sizeof tag);
+        acl.append(reinterpret_cast<const char*>(&permissions), sizeof permissions);
+        acl.append(reinterpret_cast<const char*>(&id), sizeof id);
+    };
+    entry(USER_OBJ, READ_WRITE, NO_ID);
+    entry(USER, READ_WRITE, nobody);
+    entry(GROUP_OBJ, NONE, NO_ID);
+    entry(MASK, READ_WRITE, NO_ID);
+    entry(OTHER, NONE, NO_ID);
+    return acl;
+}
+
+std::string attributeOf(const std::string& path, const char* name) {
+    char value[256];
+    const ssize_t length = ::getxattr(path.c_str(), name, value, sizeof value);
+    return length < 0 ? std::string() : std::string(value, static_cast<size_t>(length));
+}
+
+// An earlier file that carries the attribute `name` (set to `value`): the
+// new pathway is written into it, so it still carries it.
+void earlierFileWithAttribute(const pathwayRun& run, const char* name, const std::string& value) {
+    writeFile(run.pathway, EARLIER);
+    ASSERT_EQ(::chmod(run.pathway.c_str(), 0660), 0);
+    if (::setxattr(run.pathway.c_str(), name, value.data(), value.size(), 0) != 0)
+        GTEST_SKIP() << "this file system takes no " << name << " attribute: " << std::strerror(errno);
+    const runResult r = runWriter(run, run.writer.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(run.pathway), run.fresh);
+    EXPECT_EQ(attributeOf(run.pathway, name), value);
+    EXPECT_EQ(permissionsOf(run.pathway), 0660u);
+    EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
+}
+
+void accessAcl(const pathwayRun& run) {
+    const otherUser nobody = unprivilegedUser();
+    earlierFileWithAttribute(run, "system.posix_acl_access", accessAclOf(nobody.uid));
+    if (testing::Test::IsSkipped() || testing::Test::HasFailure()) return;
+    // The user the ACL names still reads the new pathway.
+    const reachableProgram reader("/bin/cat", nobody);
+    const std::string why = reader.unreachableFrom(run.folder);
+    if (!why.empty()) GTEST_SKIP() << why;
+    EXPECT_EQ(runShell("cat '" + run.pathway + "' > /dev/null", nobody), 0);
+}
+
+void userAttribute(const pathwayRun& run) { earlierFileWithAttribute(run, "user.note", "kept with the file"); }
+
+// Another user's writable file in a folder anyone may write, with the
+// sticky bit (as /tmp): no one else may rename over it, so it is written in
+// place.
+void stickyFolder(const pathwayRun& run) {
+    writeFile(run.pathway, EARLIER);
+    ASSERT_EQ(::chmod(run.pathway.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(run.folder.c_str(), 01777), 0);
+    const uid_t owner = ownerOf(run.pathway);
+    const runResult r = runWriter(run, run.writer.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(run.pathway), run.fresh);
+    EXPECT_EQ(ownerOf(run.pathway), owner);
+    EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
+}
+
+// A user's own 0640 file of a group they belong to besides their own: the
+// new file keeps that group and those bits.
+void ownFileOfAnotherGroup(const pathwayRun& run) {
+    constexpr gid_t OTHER_GROUP = 4242;
+    pathwayRun member = run;
+    member.user->groups = {OTHER_GROUP};
+    writeFile(run.pathway, EARLIER);
+    ASSERT_EQ(::chown(run.pathway.c_str(), run.user->uid, OTHER_GROUP), 0);
+    ASSERT_EQ(::chmod(run.pathway.c_str(), 0640), 0);
+    const runResult r = runWriter(member, run.writer.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(run.pathway), run.fresh);
+    struct stat now;
+    ASSERT_EQ(::lstat(run.pathway.c_str(), &now), 0);
+    EXPECT_EQ(now.st_uid, run.user->uid);
+    EXPECT_EQ(now.st_gid, OTHER_GROUP);
+    EXPECT_EQ(now.st_mode & 07777, 0640u);
+    EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
+}
+
+bool isPathwayOrItsTemporary(const pathwayRun& run, const std::string& opened) {
+    const std::string pathway = run.writer.pathway;
+    return opened == pathway || opened.rfind(pathway + PARTIAL_PATHWAY_INFIX, 0) == 0;
+}
+
+// A write or a close of the new pathway file that fails: the earlier file is
+// kept whole, the message says why, and no temporary file is left.
+void failingCallKeepsTheEarlierFile(const pathwayRun& run, long long call, int error) {
+    if (!childrenCanBeTraced()) GTEST_SKIP() << "no child process can be traced here";
+    writeFile(run.pathway, EARLIER);
+    const runResult r = runWithFailingCall(
+        run, [&](const std::string& opened) { return isPathwayOrItsTemporary(run, opened); }, call, error);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(lostMessage(run) + ": " + std::strerror(error) + "; an earlier one is kept\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(readFile(run.pathway), EARLIER);
+    EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
+}
+
+void writeFailsAfterTheTemporaryFileIsMade(const pathwayRun& run) {
+    failingCallKeepsTheEarlierFile(run, SYS_write, ENOSPC);
+}
+
+void closeFailsAfterTheTemporaryFileIsWritten(const pathwayRun& run) {
+    failingCallKeepsTheEarlierFile(run, SYS_close, EIO);
+}
+
+// A file made at its own name whose close fails is removed.
+void closeFailsWhereNothingStood(const pathwayRun& run) {
+    if (!childrenCanBeTraced()) GTEST_SKIP() << "no child process can be traced here";
+    const runResult r = runWithFailingCall(
+        run, [&](const std::string& opened) { return opened == run.writer.pathway; }, SYS_close, EIO);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(lostMessage(run) + ": " + std::strerror(EIO) + "\n"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(run.pathway)));
+    EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
+}
+
+// A result file whose write or close fails ends the run with status 1 and
+// the reason; veltrix says the index it found.
+void failingResultCall(const pathwayRun& run, long long call, int error) {
+    if (!childrenCanBeTraced()) GTEST_SKIP() << "no child process can be traced here";
+    const runResult r = runWithFailingCall(
+        run, [&](const std::string& opened) { return opened == run.writer.result; }, call, error);
+    EXPECT_EQ(r.status, 1);
+    const std::string index = std::string(run.writer.name) == "veltrix" ? "; the index was 3" : "";
+    EXPECT_NE(r.err.find(unwrittenResultMessage(run) + ": " + std::strerror(error) + index + "\n"), std::string::npos)
+        << r.err;
+}
+
+void resultWriteFails(const pathwayRun& run) { failingResultCall(run, SYS_write, ENOSPC); }
+
+void resultCloseFails(const pathwayRun& run) { failingResultCall(run, SYS_close, EIO); }
+
+// The first run made the file at its own name; a second run replaced it with
+// its own whole file before the first one's write failed. The first removes
+// only what is still its own: the second run's file stays.
+void ownNameFileReplacedBeforeItsWriteFailed(const pathwayRun& run) {
+    if (!childrenCanBeTraced()) GTEST_SKIP() << "no child process can be traced here";
+#if defined(__x86_64__)
+    tracedRun first(run, run.writer.args, "first");
+    const long long descriptor =
+        descriptorOfOpened(first, [&](const std::string& opened) { return opened == run.writer.pathway; });
+    ASSERT_GE(descriptor, 0);
+    ASSERT_TRUE(heldAtCallOn(first, SYS_write, descriptor, false));
+    const runResult second = runWriter(run, run.writer.args, "second");
+    EXPECT_EQ(second.status, 0) << second.err;
+    ASSERT_TRUE(heldAtCallOn(first, SYS_write, descriptor, true));
+    first.setReturn(-ENOSPC);
+    first.finish();
+    EXPECT_EQ(first.status(), 1);
+    EXPECT_NE(readFile(run.dir + "/first.err").find(lostMessage(run) + ": " + std::strerror(ENOSPC) + "\n"),
+              std::string::npos)
+        << readFile(run.dir + "/first.err");
+    EXPECT_EQ(readFile(run.pathway), run.fresh);
+    EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
+#endif
+}
+
 class EarlierFile : public testing::TestWithParam<earlierFileCase> {};
 
 TEST_P(EarlierFile, IsKeptOrReplacedAsItsProtectionSays) {
@@ -397,6 +687,11 @@ TEST_P(EarlierFile, IsKeptOrReplacedAsItsProtectionSays) {
         fs::permissions(dir.path, fs::perms::all);
         fs::create_directory(run.folder);
         fs::permissions(run.folder, fs::perms::all);
+        run.program = std::make_shared<const reachableProgram>(w.binary, run.user);
+        const std::string unreachable = run.program->unreachableFrom(run.folder);
+        if (!unreachable.empty()) {
+            GTEST_SKIP() << unreachable;
+        }
         layOutInput(run.folder, w);
         c.runAndCheck(run);
         if (testing::Test::IsSkipped()) return;
@@ -416,7 +711,20 @@ INSTANTIATE_TEST_SUITE_P(
                     earlierFileCase{"twoRunsOfOneName", false, false, false, twoRunsOfOneName},
                     earlierFileCase{"listAtItsLinesTemporaryName", false, false, true, listAtItsLinesTemporaryName},
                     earlierFileCase{"linesAtEachOthersTemporaryName", false, false, true,
-                                    linesAtEachOthersTemporaryName}),
+                                    linesAtEachOthersTemporaryName},
+                    earlierFileCase{"accessAcl", false, true, false, accessAcl},
+                    earlierFileCase{"userAttribute", false, false, false, userAttribute},
+                    earlierFileCase{"stickyFolder", true, true, false, stickyFolder},
+                    earlierFileCase{"ownFileOfAnotherGroup", true, true, false, ownFileOfAnotherGroup},
+                    earlierFileCase{"writeFailsAfterTheTemporaryFileIsMade", false, false, false,
+                                    writeFailsAfterTheTemporaryFileIsMade},
+                    earlierFileCase{"closeFailsAfterTheTemporaryFileIsWritten", false, false, false,
+                                    closeFailsAfterTheTemporaryFileIsWritten},
+                    earlierFileCase{"closeFailsWhereNothingStood", false, false, false, closeFailsWhereNothingStood},
+                    earlierFileCase{"resultWriteFails", false, false, false, resultWriteFails},
+                    earlierFileCase{"resultCloseFails", false, false, false, resultCloseFails},
+                    earlierFileCase{"ownNameFileReplacedBeforeItsWriteFailed", false, false, false,
+                                    ownNameFileReplacedBeforeItsWriteFailed}),
     caseName());
 
 }  // namespace
