@@ -326,22 +326,21 @@ bool heldAtCallOn(tracedRun& traced, long long call, long long descriptor, bool 
 #endif
 
 // Runs the writer of `run` with the first `call` (SYS_write or SYS_close) on
-// the file whose name `chosen` picks made to fail with `error`, as a full
-// disk or a lost write at the close would make it fail. Skipped where no
-// run can be traced.
+// the file whose name `chosen` picks made to return `returned` (-errno for a
+// failure), as a full disk or a lost write at the close would make it fail.
 runResult runWithFailingCall(const pathwayRun& run, const std::function<bool(const std::string&)>& chosen,
-                             long long call, int error) {
+                             long long call, long long returned) {
     runResult r;
 #if defined(__x86_64__)
     tracedRun traced(run, run.writer.args, "console");
     const long long descriptor = descriptorOfOpened(traced, chosen);
     EXPECT_GE(descriptor, 0) << "the run opened no such file";
-    if (descriptor >= 0 && heldAtCallOn(traced, call, descriptor, true)) traced.setReturn(-error);
+    if (descriptor >= 0 && heldAtCallOn(traced, call, descriptor, true)) traced.setReturn(returned);
     traced.finish();
     r.status = traced.status();
     r.err = readFile(run.dir + "/console.err");
 #else
-    (void)run, (void)chosen, (void)call, (void)error;
+    (void)run, (void)chosen, (void)call, (void)returned;
 #endif
     return r;
 }
@@ -597,13 +596,14 @@ bool isPathwayOrItsTemporary(const pathwayRun& run, const std::string& opened) {
     return opened == pathway || opened.rfind(pathway + PARTIAL_PATHWAY_INFIX, 0) == 0;
 }
 
-// A write or a close of the new pathway file that fails: the earlier file is
-// kept whole, the message says why, and no temporary file is left.
-void failingCallKeepsTheEarlierFile(const pathwayRun& run, long long call, int error) {
+// A write or a close of the new pathway file that fails (returns `returned`)
+// with `error`: the earlier file is kept whole, the message says why, and no
+// temporary file is left.
+void failingCallKeepsTheEarlierFile(const pathwayRun& run, long long call, long long returned, int error) {
     if (!childrenCanBeTraced()) GTEST_SKIP() << "no child process can be traced here";
     writeFile(run.pathway, EARLIER);
     const runResult r = runWithFailingCall(
-        run, [&](const std::string& opened) { return isPathwayOrItsTemporary(run, opened); }, call, error);
+        run, [&](const std::string& opened) { return isPathwayOrItsTemporary(run, opened); }, call, returned);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(lostMessage(run) + ": " + std::strerror(error) + "; an earlier one is kept\n"),
               std::string::npos)
@@ -613,18 +613,22 @@ void failingCallKeepsTheEarlierFile(const pathwayRun& run, long long call, int e
 }
 
 void writeFailsAfterTheTemporaryFileIsMade(const pathwayRun& run) {
-    failingCallKeepsTheEarlierFile(run, SYS_write, ENOSPC);
+    failingCallKeepsTheEarlierFile(run, SYS_write, -ENOSPC, ENOSPC);
 }
 
+// A write that writes nothing would be tried for ever: it is taken for a
+// failure of the device.
+void writeThatWritesNothing(const pathwayRun& run) { failingCallKeepsTheEarlierFile(run, SYS_write, 0, EIO); }
+
 void closeFailsAfterTheTemporaryFileIsWritten(const pathwayRun& run) {
-    failingCallKeepsTheEarlierFile(run, SYS_close, EIO);
+    failingCallKeepsTheEarlierFile(run, SYS_close, -EIO, EIO);
 }
 
 // A file made at its own name whose close fails is removed.
 void closeFailsWhereNothingStood(const pathwayRun& run) {
     if (!childrenCanBeTraced()) GTEST_SKIP() << "no child process can be traced here";
     const runResult r = runWithFailingCall(
-        run, [&](const std::string& opened) { return opened == run.writer.pathway; }, SYS_close, EIO);
+        run, [&](const std::string& opened) { return opened == run.writer.pathway; }, SYS_close, -EIO);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(lostMessage(run) + ": " + std::strerror(EIO) + "\n"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(fs::symlink_status(run.pathway)));
@@ -636,7 +640,7 @@ void closeFailsWhereNothingStood(const pathwayRun& run) {
 void failingResultCall(const pathwayRun& run, long long call, int error) {
     if (!childrenCanBeTraced()) GTEST_SKIP() << "no child process can be traced here";
     const runResult r = runWithFailingCall(
-        run, [&](const std::string& opened) { return opened == run.writer.result; }, call, error);
+        run, [&](const std::string& opened) { return opened == run.writer.result; }, call, -error);
     EXPECT_EQ(r.status, 1);
     const std::string index = std::string(run.writer.name) == "veltrix" ? "; the index was 3" : "";
     EXPECT_NE(r.err.find(unwrittenResultMessage(run) + ": " + std::strerror(error) + index + "\n"), std::string::npos)
@@ -718,6 +722,7 @@ INSTANTIATE_TEST_SUITE_P(
                     earlierFileCase{"ownFileOfAnotherGroup", true, true, false, ownFileOfAnotherGroup},
                     earlierFileCase{"writeFailsAfterTheTemporaryFileIsMade", false, false, false,
                                     writeFailsAfterTheTemporaryFileIsMade},
+                    earlierFileCase{"writeThatWritesNothing", false, false, false, writeThatWritesNothing},
                     earlierFileCase{"closeFailsAfterTheTemporaryFileIsWritten", false, false, false,
                                     closeFailsAfterTheTemporaryFileIsWritten},
                     earlierFileCase{"closeFailsWhereNothingStood", false, false, false, closeFailsWhereNothingStood},
