@@ -68,7 +68,7 @@ void recoverPathway2(std::vector<edgeTriple>& removed) {
 
     // Class ids index the table directly. A step whose id or ordinal is
     // unknown is written as an empty mask.
-    const auto slotOf = [](int id) { return static_cast<long long>(id); };
+    const classSlots slotOf{idIndexing::fromZero};
     const std::vector<long long> stepSlots = stepSlotsOf(chain, slotOf);
     const std::vector<edgeMask> masks = stepMasksOf(graphHashMap.size(), stepOrdinalsOf(chain, stepSlots), bestRoad,
                                                     graphHashMap, bitsetHashTable, slotOf, canonicalEntry);

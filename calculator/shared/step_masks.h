@@ -59,6 +59,26 @@ using stepMaskTable = stepPositionTable<edgeMask>;
 // entry past the row lengthens it to hold that entry.
 enum class rowLength { classCount, grownByEntries };
 
+// How a program numbers the classes of its pathway tables. The
+// calculator's class ids, and the suite's string ids, count from 0 and are
+// their slots. The suite's graph ids count from 1 (slot 0 stays empty); in
+// the runs whose new ids are negative their magnitude is the slot.
+enum class idIndexing { fromZero, fromOne, magnitudeFromOne };
+
+// The slot of a class id, as every pathway writer reads it (the `slotOf` of
+// the functions below): outside the table (negative) for an id that has
+// none.
+struct classSlots {
+    idIndexing indexing;
+
+    long long operator()(int id) const {
+        long long slot = id;
+        if (indexing == idIndexing::fromZero) return slot;
+        if (indexing == idIndexing::magnitudeFromOne && slot < 0) slot = -slot;
+        return slot > 0 ? slot : -1;
+    }
+};
+
 // The class slot of each step of `chain` (its records from the root; the
 // root stands for no step), as `slotOf` gives it for the class id of the
 // record's kept copy (key[0]); -1 for a record without one.

@@ -22,16 +22,6 @@
 
 namespace {
 
-// Class ids index the mask table directly, or by magnitude for the runs
-// whose new ids are negative.
-enum class idIndexing { positive, magnitude };
-
-long long tableIndex(int id, idIndexing indexing) {
-    long long index = id;
-    if (indexing == idIndexing::magnitude && index < 0) index = -index;
-    return index;
-}
-
 // The input graph names only the orders of plain bonds; anything else, an
 // aromatic 4 included, is written as its number.
 std::string originalOrderWord(int16_t order) {
@@ -43,11 +33,7 @@ void writePathway(idIndexing indexing, std::vector<edgeTriple>& removed) {
     if (moleculeName.empty()) return;
     noteDuePathwayFile(moleculeName.c_str());
     std::vector<assemblyPath*> chain = bestPathRecords();
-    // Slot 0 stays empty: ids count from 1.
-    const auto slotOf = [indexing](int id) {
-        const long long slot = tableIndex(id, indexing);
-        return slot > 0 ? slot : -1;
-    };
+    const classSlots slotOf{indexing};
     const std::vector<long long> stepSlots = stepSlotsOf(chain, slotOf);
     const auto entryOf = [](const edgeMask& mask) {
         const auto found = lightMaskHashPrint.find(mask);
@@ -114,10 +100,10 @@ int16_t storedBondOrder(const molGraph& g, const edgeTriple& e) {
 void recoverPathway2(std::vector<edgeTriple>& removed) {
     // The molecule-fragment states of an earlier pathway belong to another run.
     minAssemblyPathway.clear();
-    writePathway(idIndexing::positive, removed);
+    writePathway(idIndexing::fromOne, removed);
 }
 
-void recoverPathwayNegative(std::vector<edgeTriple>& removed) { writePathway(idIndexing::magnitude, removed); }
+void recoverPathwayNegative(std::vector<edgeTriple>& removed) { writePathway(idIndexing::magnitudeFromOne, removed); }
 
 void printOriginalGraph(std::ostream& out) {
     out << "\"Vertices\": [";

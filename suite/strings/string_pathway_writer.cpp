@@ -141,7 +141,7 @@ void recoverStringPathway(const std::string& path) {
     // a row per class of a large string run passes the answer's reserve.
     // Ids index the classes directly; the rows grow to hold every recorded
     // occurrence of their class.
-    const auto slotOf = [](int id) { return static_cast<long long>(id); };
+    const classSlots slotOf{idIndexing::fromZero};
     const std::vector<long long> stepSlots = stepSlotsOf(chain, slotOf);
     using intervalTable = stepPositionTable<interval>;
     const intervalTable occurrences =

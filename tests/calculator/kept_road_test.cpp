@@ -36,8 +36,8 @@ void expectTheRoadAnswersEveryStep(molGraph molecule, const std::string& name) {
     std::reverse(chain.begin(), chain.end());
     const std::unordered_map<graphHash, std::pair<int, int>> noClasses;
     const flatMaskMap<std::pair<int, int>> noMasks;
-    // The calculator's class ids are their slots.
-    const auto slotOf = [](int id) { return static_cast<long long>(id); };
+    // The slots as the calculator's writer reads its ids.
+    const classSlots slotOf{idIndexing::fromZero};
     expectKeptRoadAnswersEveryStep(chain, graphHashMap.size(), bestRoad, graphHashMap, bitsetHashTable, noClasses,
                                    noMasks, slotOf, canonicalEntry, name);
     expectEveryMaskHasAPlaceOfItsOwn(graphHashMap, bitsetHashTable, slotOf, name);

@@ -16,7 +16,7 @@
 namespace testhelpers {
 
 // `classes`: class -> (id, mask count); `masks`: mask -> (id, ordinal);
-// `slotOf`: the writers' slot of a class id.
+// `slotOf`: the writers' slot of a class id (classSlots, step_masks.h).
 template <typename ClassTable, typename MaskTable, typename SlotOf>
 void expectEveryMaskHasAPlaceOfItsOwn(const ClassTable& classes, const MaskTable& masks, SlotOf slotOf,
                                       const std::string& name) {

@@ -50,13 +50,21 @@ std::vector<uint8_t> bytesOf(const std::filesystem::path& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs every file of `folder`; false when the folder is no corpus of this
-// program or some input failed.
-bool replayFolder(const std::filesystem::path& folder, bool verbose) {
-    const std::string name = folder.filename().string();
+// The folder `given` names: trailing slashes, one or more as tab completion
+// writes them, end the same folder. The root stays itself.
+std::filesystem::path folderNamed(const std::filesystem::path& given) {
+    return given.has_filename() || !given.has_relative_path() ? given : given.parent_path();
+}
+
+// Runs every file of the folder `given`; false when the folder is no corpus
+// of this program or some input failed. Messages name the folder as given.
+bool replayFolder(const std::string& given, bool verbose) {
+    const std::filesystem::path folder = folderNamed(given);
+    // The root has no name of its own to look a target up by.
+    const std::string name = folder.has_filename() ? folder.filename().string() : given;
     const fuzzinput::fuzzTarget* target = targetNamed(name);
     if (!target) {
-        std::cerr << folder.string() << ": no fuzz target of this program is named " << name << "\n";
+        std::cerr << given << ": no fuzz target of this program is named " << name << "\n";
         return false;
     }
     std::vector<std::filesystem::path> files;
@@ -64,7 +72,7 @@ bool replayFolder(const std::filesystem::path& folder, bool verbose) {
         if (entry.is_regular_file()) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     if (files.empty()) {
-        std::cerr << folder.string() << ": an empty corpus\n";
+        std::cerr << given << ": an empty corpus\n";
         return false;
     }
     int failures = 0;

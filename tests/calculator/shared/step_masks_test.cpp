@@ -3,9 +3,11 @@
 // (its mask count + 1), filled from every mask of the table whose position
 // fits, the last one walked winning; a position outside reads as the empty
 // mask. The writers' table keeps only the positions the steps name, and
-// must read the same at every one of them.
+// must read the same at every one of them. And the slot the writers give a
+// class id in each program's numbering.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <random>
 #include <utility>
@@ -61,6 +63,31 @@ void expectModel(size_t slots, const std::vector<record>& steps, const classList
                 << "step " << i << " slot " << stepSlots[i - 1] << " ordinal " << ordinal;
         }
     }
+}
+
+// The writers' slot of a class id, at the edges of each numbering: 0, the
+// first id, a negative id and the ids farthest from 0.
+TEST(ClassSlots, AsEachProgramNumbersItsClasses) {
+    constexpr int MOST = std::numeric_limits<int>::max(), LEAST = std::numeric_limits<int>::min();
+    const struct {
+        idIndexing indexing;
+        int id;
+        long long slot;
+    } cases[] = {
+        {idIndexing::fromZero, 0, 0},
+        {idIndexing::fromZero, 3, 3},
+        {idIndexing::fromZero, -2, -2},
+        {idIndexing::fromOne, 0, -1},
+        {idIndexing::fromOne, 1, 1},
+        {idIndexing::fromOne, -2, -1},
+        {idIndexing::fromOne, MOST, MOST},
+        {idIndexing::magnitudeFromOne, 0, -1},
+        {idIndexing::magnitudeFromOne, 1, 1},
+        {idIndexing::magnitudeFromOne, -2, 2},
+        {idIndexing::magnitudeFromOne, LEAST, -static_cast<long long>(LEAST)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(classSlots{c.indexing}(c.id), c.slot) << static_cast<int>(c.indexing) << " " << c.id;
 }
 
 TEST(StepMasks, MatchTheModel) {

@@ -146,7 +146,7 @@ void expectTheRoadAnswersEveryStep(const std::string& name) {
         const auto found = lightMaskHashPrint.find(mask);
         return found == lightMaskHashPrint.end() ? nullptr : &found->second;
     };
-    const auto slotOf = [](int id) { return id < 0 ? -static_cast<long long>(id) : id > 0 ? id : -1; };
+    const classSlots slotOf{idIndexing::magnitudeFromOne};
     const lightKeyPrintTable noClasses;
     const lightMaskPrintTable noMasks;
     expectKeptRoadAnswersEveryStep(bestPathRecords(), lightKeyPrint.size() + 1, bestRoad, lightKeyPrint,

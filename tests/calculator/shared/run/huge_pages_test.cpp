@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -87,32 +88,53 @@ const char* heldBeforeTheLatestLook(const std::vector<std::unique_ptr<char[]>>& 
     return held[held.size() - 1 - 2 * HEAP_LOOK_BYTES / NODE_BYTES].get();
 }
 
-// One test, since the mark is passed once in a process: first below it,
-// then past it.
-TEST(HugePages, NothingIsAdvisedBelowTheMarkAndTheHeapAndLargeBlocksAreAfterIt) {
-    if (!kernelKnowsHugePages()) GTEST_SKIP() << "the kernel has no transparent huge pages";
+// A check of the child below: one that fails says why on standard error
+// and ends the child with CHECK_FAILED_STATUS, so the first that fails is
+// the verdict.
+constexpr int CHECK_FAILED_STATUS = 1;
+void check(bool held, const char* reason) {
+    if (held) return;
+    std::cerr << reason << "\n";
+    _exit(CHECK_FAILED_STATUS);
+}
+
+// First below the mark, then past it, in a process that has not passed it;
+// ends the process with status 0 once every check has held.
+[[noreturn]] void passTheMarkChecking() {
     std::vector<std::unique_ptr<char[]>> held;
 
     // A quarter of the mark in small blocks and a large block beside them.
     holdSmallBlocks(held, HUGE_PAGE_MARK / 4);
     std::unique_ptr<char[]> earlyBlock(new char[2 * HUGE_BLOCK_BYTES]);
     earlyBlock[0] = 1;
-    EXPECT_FALSE(hugePagesAdvised());
-    EXPECT_FALSE(anyMappingAdvised());
+    check(!hugePagesAdvised(), "advised below the mark");
+    check(!anyMappingAdvised(), "a mapping is advised below the mark");
     earlyBlock.reset();
 
     // Past the mark: the heap where the latest nodes are, and a large block
     // made from now on.
     holdSmallBlocks(held, HUGE_PAGE_MARK);
-    ASSERT_TRUE(hugePagesAdvised());
-    EXPECT_TRUE(advised(heldBeforeTheLatestLook(held)));
+    check(hugePagesAdvised(), "not advised past the mark");
+    check(advised(heldBeforeTheLatestLook(held)), "the heap is not advised past the mark");
     const std::size_t largeBytes = 4 * HUGE_BLOCK_BYTES;
     std::unique_ptr<char[]> lateBlock(new char[largeBytes]);
-    EXPECT_TRUE(advised(lateBlock.get() + largeBytes / 2));
+    check(advised(lateBlock.get() + largeBytes / 2), "a large block made past the mark is not advised");
 
     // The heap's later growth is advised at a later look.
     holdSmallBlocks(held, 2 * HEAP_GROWTH_PAD);
-    EXPECT_TRUE(advised(heldBeforeTheLatestLook(held)));
+    check(advised(heldBeforeTheLatestLook(held)), "the heap's later growth is not advised");
+    _exit(0);
+}
+
+// The mark is passed once in a process, and a test before this one (or an
+// earlier round of --gtest_repeat) may have passed it already: the checks
+// run in a child started afresh from the test program (the threadsafe
+// style), whose status and standard error carry their verdict: status 0
+// and nothing said.
+TEST(HugePages, NothingIsAdvisedBelowTheMarkAndTheHeapAndLargeBlocksAreAfterIt) {
+    if (!kernelKnowsHugePages()) GTEST_SKIP() << "the kernel has no transparent huge pages";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(passTheMarkChecking(), ::testing::ExitedWithCode(0), "^$");
 }
 
 }  // namespace
