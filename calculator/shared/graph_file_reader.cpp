@@ -32,16 +32,26 @@ long vertexNumber(const std::string& word, const std::string& sourceName) {
     return value;
 }
 
+// A name that is only the suffix names no file before it.
+bool endsWith(const std::string& name, const std::string& suffix) {
+    return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 // A name ending in ".mol" was most likely meant for a molfile, which is
-// named without it; the graph file of that name then fails on its second
-// line, and the refusal says what to give instead.
+// named without it, and one ending in ".sdf" for an SD file, whose first
+// record a molfile of its own name could hold; the graph file of that name
+// then fails on its second line, and the refusal says what to give instead.
 std::string molfileNameHint(const std::string& sourceName) {
-    static const std::string MOLFILE_SUFFIX = ".mol";
-    if (sourceName.size() <= MOLFILE_SUFFIX.size() ||
-        sourceName.compare(sourceName.size() - MOLFILE_SUFFIX.size(), MOLFILE_SUFFIX.size(), MOLFILE_SUFFIX) != 0)
-        return "";
-    return "(a molfile is named without \".mol\": give \"" +
-           sourceName.substr(0, sourceName.size() - MOLFILE_SUFFIX.size()) + "\")";
+    static const std::string MOLFILE_SUFFIX = ".mol", SD_FILE_SUFFIX = ".sdf";
+    if (endsWith(sourceName, MOLFILE_SUFFIX))
+        return "(a molfile is named without \".mol\": give \"" +
+               sourceName.substr(0, sourceName.size() - MOLFILE_SUFFIX.size()) + "\")";
+    if (endsWith(sourceName, SD_FILE_SUFFIX)) {
+        const std::string name = sourceName.substr(0, sourceName.size() - SD_FILE_SUFFIX.size());
+        return "(only NAME.mol is read as a molfile, and only its first record: copy the file to \"" + name +
+               MOLFILE_SUFFIX + "\" and give \"" + name + "\")";
+    }
+    return "";
 }
 
 }  // namespace

@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         indexCase{"methane_explicit_h.mol", "methane.mol", "", "methane has assembly index: 2\ntime to completion: T\n"},
         indexCase{"methane_explicit_h.mol", "methane.mol", "-removeHydrogens=1",
                   "methane has assembly index: -1\ntime to completion: T\n"},
+        // An SD file copied to NAME.mol: its first record is the molecule,
+        // its data items and the records after "$$$$" are not read.
+        indexCase{"two_records.sdf", "sd.mol", "", "sd has assembly index: 2\ntime to completion: T\n"},
         // 11 joins less 5 saved: the triangle twice (2), the ring as two
         // three-bond paths (2), a two-bond path in a path and a triangle (1).
         indexCase{"six_ring_and_triangles", "rings", "", "rings has assembly index: 6\ntime to completion: T\n"},

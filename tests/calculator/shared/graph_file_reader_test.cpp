@@ -72,10 +72,11 @@ TEST_P(MalformedGraphFile, IsRefusedWithTheLineByTheReaderAndBothPrograms) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, MalformedGraphFile, testing::ValuesIn(malformedGraphFiles()), caseName());
 
-// A name given with ".mol": the programs look for NAME.mol.mol, find none
-// and read the file itself as a graph file. Whatever line that fails at,
-// the refusal adds that a molfile is named without ".mol", and what to give
-// instead; what is read and the status stay those of any refusal.
+// A name given with ".mol" (or ".sdf"): the programs look for NAME.mol.mol
+// (NAME.sdf.mol), find none and read the file itself as a graph file.
+// Whatever line that fails at, the refusal adds how a molfile is named, and
+// what to give instead; what is read and the status stay those of any
+// refusal.
 struct givenWithSuffix {
     const char* name;
     const char* fixture;  // under tests/data/calculator/
@@ -111,6 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
         givenWithSuffix{"MolfileInAFolder", "methane_explicit_h.mol", "data/methane.mol",
                         "data/methane.mol: line 2: the vertex count \"\" is not a number"
                         " (a molfile is named without \".mol\": give \"data/methane\")"},
+        // An SD file is read only as NAME.mol, and only its first record.
+        givenWithSuffix{"SdFile", "two_records.sdf", "methane.sdf",
+                        "methane.sdf: line 2: the vertex count \"hand-written,\" is not a number"
+                        " (only NAME.mol is read as a molfile, and only its first record:"
+                        " copy the file to \"methane.mol\" and give \"methane\")"},
+        givenWithSuffix{"SdFileInAFolder", "two_records.sdf", "data/methane.sdf",
+                        "data/methane.sdf: line 2: the vertex count \"hand-written,\" is not a number"
+                        " (only NAME.mol is read as a molfile, and only its first record:"
+                        " copy the file to \"data/methane.mol\" and give \"data/methane\")"},
         // Any refusal of the graph-file reader, not only the count's.
         givenWithSuffix{"TruncatedGraphFile", "truncated_graph", "g.mol",
                         "g.mol: line 4: the file ends before its vertex colours"
