@@ -33,9 +33,12 @@
 # two molecules of FOLDER (evenly spread over it) joined by a single bond
 # (join_molecules.py). They have no published indices, so every run is
 # checked against the indices of COMMIT's exact battery.
+# EARLIER=1 makes every run of one molecule a rerun: it finds the result and
+# pathway files of an unmeasured run of that molecule before it (the
+# pathway file is then replaced, not made).
 # OLD_BUILD=DIR uses DIR, an existing Release build of COMMIT, instead of
 # building it.
-#   [REPEAT=N] [STAT=least|median] [JOBS=N] [PAIRS=N] [OLD_BUILD=DIR] [SINGLES="A.mol B.mol"] [COUNT=1]
+#   [REPEAT=N] [STAT=least|median] [JOBS=N] [PAIRS=N] [OLD_BUILD=DIR] [SINGLES="A.mol B.mol"] [COUNT=1] [EARLIER=1]
 #     bench/compare_commits.sh COMMIT [FOLDER] [BUILD_DIR]
 # for example, small molecules one a process against an older commit:
 #   REPEAT=9 STAT=median bench/compare_commits.sh COMMIT ../shared/data/molecules/gdb17_200

@@ -108,7 +108,10 @@ def each_molecule(program, folder, options, peak=False, counted=False):
     molecule. The peak is measured (under GNU time) only when asked, else 0;
     then the processor time and the faults include GNU time's own. When
     `counted`, the runs go under callgrind and the peak's place holds the
-    instructions of the process."""
+    instructions of the process. With EARLIER=1 in the environment each
+    measured run finds the files of an unmeasured run of the same molecule
+    before it (a rerun over an earlier pathway file)."""
+    rerun = os.environ.get("EARLIER") == "1"
     runs = []
     with tempfile.TemporaryDirectory(prefix="time_runs.") as scratch:
         peak_file = os.path.join(scratch, "time_runs.peak")
@@ -119,6 +122,8 @@ def each_molecule(program, folder, options, peak=False, counted=False):
             name = file_name[:-4] if file_name.endswith(".mol") else file_name
             path = os.path.join(folder, file_name)
             os.symlink(path, os.path.join(scratch, file_name))
+            if rerun:
+                run_one([program, name] + options, scratch)
             status, cpu, minflt = run_one(timer + [program, name] + options, scratch)
             try:
                 with open(os.path.join(scratch, name + "Out")) as f:
