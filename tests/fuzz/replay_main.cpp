@@ -56,6 +56,16 @@ std::filesystem::path folderNamed(const std::filesystem::path& given) {
     return given.has_filename() || !given.has_relative_path() ? given : given.parent_path();
 }
 
+// The regular files of `folder`, sorted. Throws filesystem_error where the
+// folder is missing, no folder or cannot be read.
+std::vector<std::filesystem::path> filesOf(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 // Runs every file of the folder `given`; false when the folder is no corpus
 // of this program or some input failed. Messages name the folder as given.
 bool replayFolder(const std::string& given, bool verbose) {
@@ -68,9 +78,12 @@ bool replayFolder(const std::string& given, bool verbose) {
         return false;
     }
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    try {
+        files = filesOf(folder);
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << given << ": the corpus cannot be read: " << e.code().message() << "\n";
+        return false;
+    }
     if (files.empty()) {
         std::cerr << given << ": an empty corpus\n";
         return false;
