@@ -41,6 +41,8 @@
 #include <utility>
 #include <vector>
 
+#include "calculator/shared/run/sliced_growth.h"
+
 template <typename Table>
 class shardedTable {
   public:
@@ -326,3 +328,11 @@ class shardedTable {
     std::unique_ptr<shardArray> shards_;
     size_t count_ = 0;
 };
+
+// The sliced release of a sharded table (releaseInSlices, run/sliced_growth.h),
+// through its own release: its buckets are given back too, a shard at a
+// time, without the zeroing its destructor would do in one call.
+template <typename Table, typename Stopped>
+bool releaseInSlices(shardedTable<Table>& table, Stopped stopped) {
+    return table.release(GROWTH_ELEMENTS_PER_POLL, stopped);
+}

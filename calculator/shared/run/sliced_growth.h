@@ -15,9 +15,6 @@
 #include "calculator/shared/run/interrupt_signal.h"
 #include "calculator/shared/run/run_limits.h"
 
-template <typename Table>
-class shardedTable;
-
 // Elements a growing vector copies between two checks.
 constexpr size_t GROWTH_ELEMENTS_PER_POLL = 4096;
 
@@ -113,15 +110,9 @@ bool releaseInSlices(Table& table, Stopped stopped) {
     return true;
 }
 
-// The same for a sharded table, whose buckets are given back too, a shard at
-// a time, without the zeroing its destructor would do in one call.
-template <typename Table, typename Stopped>
-bool releaseInSlices(shardedTable<Table>& table, Stopped stopped) {
-    return table.release(GROWTH_ELEMENTS_PER_POLL, stopped);
-}
-
-// The same for a list of such tables, which it leaves empty; a stop leaves
-// the tables not yet emptied as they are.
+// The same for a list of tables (of any kind with a releaseInSlices of its
+// own), which it leaves empty; a stop leaves the tables not yet emptied as
+// they are.
 template <typename Table, typename Stopped>
 bool releaseInSlices(std::vector<Table>& tables, Stopped stopped) {
     for (Table& table : tables)
