@@ -104,8 +104,8 @@ void initialRecursiveAssembly(assemblyState& state, int& minAI, std::ostream& ou
     if (!stepPrologue(state, minAI)) return;
     std::vector<std::map<int, initialDuplicateSet>> levels;
     // The root's classes hold every occurrence of the molecule; they are
-    // given back between polls, or left to the process's end once the
-    // budget stopped the run.
+    // given back between checks, or left to the process's end once the
+    // budget stopped the run, before or meanwhile.
     const releasedAtScopeEnd<std::vector<std::map<int, initialDuplicateSet>>> release{levels, &interruptFlag};
     bool limitReached = false;
     initialRecursiveEnumeration(state, levels, limitReached);
@@ -202,7 +202,11 @@ long long improvedBnB(molGraph& input, std::ostream& out) {
     root.path = rootRecord;
 
     int minAI = NO_INDEX_YET;
-    initialRecursiveAssembly(root, minAI, out);
+    {
+        // The growths and releases of the search's tables answer its budget too.
+        const budgetBetweenSlices sliced(timeLimitReached, runTimeMax);
+        initialRecursiveAssembly(root, minAI, out);
+    }
     if (isPathway) recoverPathway2(removedEdges);
     // A signal during the pathway write still leaves the result unwritten.
     pollInterrupt();

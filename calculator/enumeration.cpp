@@ -25,7 +25,8 @@ void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicat
         m.set(e);
         const int position = static_cast<int>(dagLevels[p].size());
         if (!dagLevels[p].emplace(m, std::make_pair(position, std::vector<edgeMask>())).second) return;
-        makeRoomAnsweringInterrupt(next);
+        // A spent budget leaves no room: the search stops at its next check.
+        if (!makeRoomBetweenChecks(next)) return;
         next.push_back(initialPotentialDuplicate{m, fragment});
         if (!children) children = &dagLevels[p - 1][edges].second;
         children->push_back(m);
@@ -35,8 +36,8 @@ void initialPotentialDuplicate::generateDAG(std::vector<initialPotentialDuplicat
 void initialRecursiveEnumeration(assemblyState& state, std::vector<std::map<int, initialDuplicateSet>>& levels,
                                  bool& limitReached) {
     std::vector<dagLevelMap> dagLevels(2);
-    // Its tens of millions of nodes are given back between polls, or left to
-    // the process's end once the budget stopped the run.
+    // Its tens of millions of nodes are given back between checks, or left to
+    // the process's end once the budget stopped the run, before or meanwhile.
     const releasedAtScopeEnd<std::vector<dagLevelMap>> release{dagLevels, &interruptFlag};
     std::vector<initialPotentialDuplicate> current;
     const size_t fragmentCount = state.fragments.size();
@@ -109,8 +110,8 @@ void convertDag(std::vector<dagLevelMap>& dagLevels) {
     // in its level, so children are found by number without a table of
     // positions; level 0 is sorted by mask below.
     for (size_t j = 0; j + 1 < L; ++j) {
-        // Tens of millions of nodes in a large run: built between polls.
-        resizeAnsweringInterrupt(DAG[j], dagLevels[j].size());
+        // Tens of millions of nodes in a large run: built between checks.
+        if (!resizeBetweenChecks(DAG[j], dagLevels[j].size())) return;
         int32_t seed = 0;
         for (const auto& entry : dagLevels[j]) {
             // A stopped run leaves the DAG part filled: no search reads it then.

@@ -3,7 +3,8 @@
 
 #include "calculator/front_end.h"
 
-// The rest of the shared variables: calculator/shared/shared_state.cpp.
+// The rest of the shared variables: calculator/shared/shared_state.cpp and
+// calculator/shared/run/run_state.cpp.
 const char* const programName = "veltrix";
 std::string helpstring = VELTRIX_HELP_TEXT;
 
@@ -11,7 +12,6 @@ bool removeHydrogens = false;
 bool disjointCompensation = false;
 
 std::string moleculeName;
-int minAIfound = -1;
 assemblyPath* minAssemblyPath = nullptr;
 const roadStep<assemblyPath>* searchRoad = nullptr;
 keptRoad<assemblyPath> bestRoad;

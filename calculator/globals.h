@@ -1,7 +1,7 @@
 // Every program-wide variable of veltrix, declared once. Each line says what
 // the variable holds, its value at start, and who writes it. The shared
 // variables (search graph, edge lists, option settings) come from
-// shared_state.h; their definitions are in globals.cpp like the rest.
+// shared_state.h, and the run's own (run/run_state.h) through it.
 #pragma once
 
 #include <bitset>
@@ -26,13 +26,14 @@
 #include "calculator/shared/shared_state.h"
 
 // Settings (front_end.cpp's setters write them; flagParser runs once).
-// runTimeMax (-1), ENUM_MAX (50000000) and isPathway (true): shared_state.h.
+// ENUM_MAX (50000000) and isPathway (true): shared_state.h; runTimeMax (-1):
+// run/run_state.h.
 extern bool removeHydrogens;       // drop atoms typed "H" from molfiles; false
 extern bool disjointCompensation;  // report index - pieces + 1; false
 
-// Run state (programName "veltrix" and inputFileName: shared_state.h).
+// Run state (programName "veltrix" and inputFileName: run/run_state.h).
 extern std::string moleculeName;    // pathway file name; "" until assemblyCalculator finds a file
-// minAIfound (best index so far, for the interrupt line): shared_state.h.
+// minAIfound (best index so far, for the interrupt line): run/run_state.h.
 extern assemblyPath* minAssemblyPath;  // memo record of the best state; null; set by the search
 // The steps from the root to the state being searched; null at the root;
 // each step put on by memoAndRecurse for its child's search.

@@ -5,7 +5,9 @@ usage: check_boundary.py ROOT
 
 Code under ROOT/suite may include calculator headers only from
 calculator/shared/; code under ROOT/calculator/shared may include only other
-shared headers (never a program's own header, its globals least of all).
+shared headers (never a program's own header, its globals least of all);
+code under ROOT/calculator/shared/run, how a run polls, stops and ends, may
+include only other headers of run/ (nothing of the molecule's side).
 Prints one line per offending include and exits 1 when there is any, 0 when
 the tree keeps the boundary.
 """
@@ -49,6 +51,8 @@ def main():
           "the suite may use only the calculator's shared code")
     check(os.path.join("calculator", "shared"), lambda h: h.startswith("calculator/shared/"),
           "shared code may include only shared headers")
+    check(os.path.join("calculator", "shared", "run"), lambda h: h.startswith("calculator/shared/run/"),
+          "the run's code may include only the run's headers")
 
     for line in offences:
         print(line)

@@ -19,7 +19,8 @@
 #include <utility>
 
 #include "calculator/shared/mask_words.h"
-#include "calculator/shared/run/interrupt_signal.h"
+#include "calculator/shared/run/run_limits.h"
+#include "calculator/shared/run/sliced_growth.h"
 
 namespace flatMaskTables {
 
@@ -95,10 +96,18 @@ const edgeMask& keyOf(const std::pair<edgeMask, Value>& slot) {
     return slot.first;
 }
 
-// Entries a growing table copies, and tags it clears, between two
-// interrupt polls.
+// Entries a growing table copies, and tags it clears, between two checks
+// of sliced work.
 constexpr size_t GROW_ENTRIES_PER_POLL = 4096;
 constexpr size_t GROW_TAGS_PER_POLL = 1 << 20;
+
+// How full, in eighths, a table whose growth a spent budget stopped may
+// become: it takes entries past its mark until then, and past that it grows
+// whatever the budget, so that a free slot still ends every probe soon. A
+// stopped search adds a handful of entries before its next safe point, and
+// a search that does not heed its stop at once (the crystal approximation's
+// rounds between two steps) only slows its probes.
+constexpr size_t STOPPED_GROWTH_EIGHTHS = 7;
 
 // What both tables keep and the steps they share. A table grows, doubling,
 // before it would be more than FullQuarters quarters full, so a free slot
@@ -226,11 +235,12 @@ class slotTable {
     size_t slotOf(const edgeMask& mask, uint64_t h) const {
         return probe(tags_, capacity_, h, [&](size_t i) { return keyOf(slots_[i]) == mask; });
     }
-    void destroyHeld() {
+    static void destroyTagged(Slot* slots, const uint8_t* tags, size_t capacity) {
         if (std::is_trivially_destructible<Slot>::value) return;
-        for (size_t i = 0; i < capacity_; ++i)
-            if (tags_[i]) slots_[i].~Slot();
+        for (size_t i = 0; i < capacity; ++i)
+            if (tags[i]) slots[i].~Slot();
     }
+    void destroyHeld() { destroyTagged(slots_, tags_, capacity_); }
     // The first storage of a table: what the last one left, else the size
     // its entries needed.
     void start() {
@@ -245,32 +255,58 @@ class slotTable {
         }
     }
     // The entries are copied into storage beside the table, which stays
-    // whole meanwhile, and the interrupt is answered between slices: a table
-    // of many millions of masks takes seconds to grow (the first touch of
-    // gigabytes of new storage alone), and the pathway writer of an
-    // interrupted run may walk it. The new storage's tags are cleared a slice
-    // at a time for the same reason; its slots are written only when tagged.
+    // whole meanwhile, with sliced work's check (run_limits.h) between
+    // slices: a table of many millions of masks takes seconds to grow (the
+    // first touch of gigabytes of new storage alone), and the pathway writer
+    // of an interrupted run may walk it. The new storage's tags are cleared a
+    // slice at a time for the same reason; its slots are written only when
+    // tagged. A spent budget stops the growth: the new storage is given back
+    // and the table is left as it was, to take the entry past its mark (see
+    // STOPPED_GROWTH_EIGHTHS); its search stops at its next safe point.
     void grow() {
         if (capacity_ == 0) {
             start();
             if (4 * (count_ + 1) <= FullQuarters * capacity_) return;
         }
+        const bool mayStop = 8 * (count_ + 1) <= STOPPED_GROWTH_EIGHTHS * capacity_;
+        const auto stopped = [mayStop] { return mayStop ? stoppedBetweenSlices() : onlyPollBetweenSlices(); };
         const size_t capacity = 2 * capacity_;
-        Slot* const grownSlots = static_cast<Slot*>(::operator new(capacity * (sizeof(Slot) + 1)));
-        uint8_t* const grownTags = tagsOf(grownSlots, capacity);
-        for (size_t from = 0; from < capacity; from += GROW_TAGS_PER_POLL) {
-            pollInterrupt();
-            std::memset(grownTags + from, 0, std::min(GROW_TAGS_PER_POLL, capacity - from));
+        // Taken after the first check, so that a table a stopped search goes
+        // on filling is not given new storage at every entry.
+        Slot* grownSlots = nullptr;
+        uint8_t* grownTags = nullptr;
+        const bool cleared = inSlices(
+            capacity, GROW_TAGS_PER_POLL,
+            [&](size_t from, size_t to) {
+                if (!grownSlots) {
+                    grownSlots = static_cast<Slot*>(::operator new(capacity * (sizeof(Slot) + 1)));
+                    grownTags = tagsOf(grownSlots, capacity);
+                }
+                std::memset(grownTags + from, 0, to - from);
+            },
+            stopped);
+        if (!cleared) {
+            if (grownSlots) freeStorage(grownSlots);
+            return;
         }
         // Every key is new to the grown table: the first free slot is its.
         const size_t last = capacity - 1;
-        for (size_t i = 0; i < capacity_; ++i) {
-            if (i % GROW_ENTRIES_PER_POLL == 0) pollInterrupt();
-            if (!tags_[i]) continue;
-            size_t j = hashOf(keyOf(slots_[i])) & last;
-            while (grownTags[j]) j = (j + 1) & last;
-            new (&grownSlots[j]) Slot(slots_[i]);
-            grownTags[j] = tags_[i];
+        const bool copied = inSlices(
+            capacity_, GROW_ENTRIES_PER_POLL,
+            [&](size_t from, size_t to) {
+                for (size_t i = from; i < to; ++i) {
+                    if (!tags_[i]) continue;
+                    size_t j = hashOf(keyOf(slots_[i])) & last;
+                    while (grownTags[j]) j = (j + 1) & last;
+                    new (&grownSlots[j]) Slot(slots_[i]);
+                    grownTags[j] = tags_[i];
+                }
+            },
+            stopped);
+        if (!copied) {
+            destroyTagged(grownSlots, grownTags, capacity);
+            freeStorage(grownSlots);
+            return;
         }
         destroyHeld();
         freeStorage(slots_);

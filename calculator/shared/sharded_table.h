@@ -41,6 +41,8 @@
 #include <utility>
 #include <vector>
 
+#include "calculator/shared/run/sliced_growth.h"
+
 template <typename Table>
 class shardedTable {
   public:
@@ -206,29 +208,31 @@ class shardedTable {
         std::swap(count_, other.count_);
     }
 
-    // Empties the table a shard at a time, calling `between()` before each
+    // Empties the table a shard at a time, calling `stopped()` before each
     // slice of `slice` entries and before each shard's buckets are given
     // back. They are given back by a rehash of the empty shard, which frees
     // them without zeroing them first as a destructor does; either way a
     // shard's buckets are a 256th of the table's, given back in a few
-    // milliseconds. The table is left in its small form. A slice of 0
+    // milliseconds. The table is left in its small form (true), or, when
+    // `stopped()` says stop, part emptied and whole (false). A slice of 0
     // entries would never empty a shard: it is refused with
     // std::invalid_argument, the table untouched.
-    template <typename Between>
-    void release(size_t slice, Between between) {
+    template <typename Stopped>
+    bool release(size_t slice, Stopped stopped) {
         if (slice == 0) throw std::invalid_argument("shardedTable::release: a slice of 0 entries");
         for (size_t s = 0; s < shardCount(); ++s) {
             Table& emptied = shard(s);
             while (!emptied.empty()) {
-                between();
+                if (stopped()) return false;
                 auto node = emptied.begin();
                 for (size_t n = 0; n < slice && node != emptied.end(); ++n, --count_) node = emptied.erase(node);
             }
-            between();
+            if (stopped()) return false;
             emptied.rehash(0);
         }
         // Empty shards with the least bucket arrays: nothing left to zero.
         shards_.reset();
+        return true;
     }
 
     // The same entries, whatever the form of either table.
@@ -324,3 +328,11 @@ class shardedTable {
     std::unique_ptr<shardArray> shards_;
     size_t count_ = 0;
 };
+
+// The sliced release of a sharded table (releaseInSlices, run/sliced_growth.h),
+// through its own release: its buckets are given back too, a shard at a
+// time, without the zeroing its destructor would do in one call.
+template <typename Table, typename Stopped>
+bool releaseInSlices(shardedTable<Table>& table, Stopped stopped) {
+    return table.release(GROWTH_ELEMENTS_PER_POLL, stopped);
+}

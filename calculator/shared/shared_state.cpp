@@ -7,7 +7,6 @@
 
 #include "calculator/shared/mask_words.h"
 
-std::string inputFileName;
 molGraph targetMolecule;
 std::vector<edgeTriple> univEdgeList;
 std::vector<edgeTriple> originalEdgeList;
@@ -15,7 +14,6 @@ edgeMask allEdges;
 std::vector<edgeMask> edgesAtAtom;
 std::unordered_map<std::string, int> atypeHash;
 std::unordered_map<std::string, setterFunction> fptrTable;
-long runTimeMax = DEFAULT_RUN_TIME;
 int ENUM_MAX = DEFAULT_ENUM_MAX;
 bool isPathway = true;
 

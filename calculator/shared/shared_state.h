@@ -1,9 +1,11 @@
 // Program-wide variables that the shared code reads and writes; the shared
 // code reaches them only through this header. shared_state.cpp defines them,
 // and each program links its own copy of it, so the two programs never share
-// a variable. The two that differ between the programs, programName and
-// helpstring, each program defines in its own globals source
-// (calculator/globals.cpp, suite/core/globals.cpp).
+// a variable. The one that differs between the programs, helpstring, each
+// program defines in its own globals source (calculator/globals.cpp,
+// suite/core/globals.cpp). The run's own values (programName, inputFileName,
+// minAIfound, runTimeMax) are declared in run/run_state.h, which this header
+// includes, so that calculator/shared/run/ needs nothing of the molecule.
 #pragma once
 
 #include <string>
@@ -11,17 +13,9 @@
 #include <vector>
 
 #include "calculator/shared/molecule_graph.h"
+#include "calculator/shared/run/run_state.h"
 
 using setterFunction = void (*)(std::string&);
-
-// The program's own name, which starts every refusal ("veltrix: ...").
-extern const char* const programName;
-// The input file of the current calculation (NAME.mol or the graph file
-// NAME), named by messages about the molecule; set by the entry that opens it.
-extern std::string inputFileName;
-// Best index found so far, printed by the interrupt line; -1 at start (no
-// index yet); kept current by the searches.
-extern int minAIfound;
 
 // Search graph of the current calculation (after the single-kind bonds are
 // taken out) and its edge list; bit k of every search mask is edge k.
@@ -54,9 +48,8 @@ extern std::unordered_map<std::string, int> atypeHash;
 extern std::unordered_map<std::string, setterFunction> fptrTable;
 extern std::string helpstring;
 
-// Settings shared by both option tables, with their values at start.
-constexpr long DEFAULT_RUN_TIME = -1;
+// Settings shared by both option tables, with their values at start
+// (runTimeMax, option runTime: run/run_state.h).
 constexpr int DEFAULT_ENUM_MAX = 50000000;
-extern long runTimeMax;  // processor ticks; DEFAULT_RUN_TIME; compared unsigned, so -1 never stops; option runTime
 extern int ENUM_MAX;     // limit on distinct subgraphs of an enumeration; DEFAULT_ENUM_MAX; option enumMax
 extern bool isPathway;   // write the pathway file; true; option pathway

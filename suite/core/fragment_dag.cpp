@@ -121,7 +121,7 @@ bool pairAndGrow(lightSet& set, std::vector<lightPairMatching>* pairs, std::vect
             if (!allowedToPair(v) || !coexist(u, v)) continue;
             flagged[a] = flagged[b] = true;
             if (pairs) {
-                makeRoomAnsweringInterrupt(*pairs);
+                if (!makeRoomBetweenChecks(*pairs)) return grew;
                 pairs->push_back(pairOf(u, v, set.size));
             }
             if (coverage) {
@@ -174,7 +174,7 @@ void seedFromDag(lightAssemblyState& state, maskSet& seen, std::vector<topoMatch
             for (const edgeMask& c : node->second.second) {
                 if ((c & ~host).any() || !seen.insert(c).second) continue;
                 auto child = dag[1].find(c);
-                makeRoomAnsweringInterrupt(out);
+                if (!makeRoomBetweenChecks(out)) return;
                 out.push_back(topoMatching{c, child == dag[1].end() ? 0 : child->second.first, static_cast<int32_t>(f)});
             }
         }

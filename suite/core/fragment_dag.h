@@ -85,7 +85,7 @@ void coverPairs(Set& set, std::vector<edgeMask>& coverage, std::vector<lightPair
             coverage[u.fragment] |= u.edges;
             coverage[v.fragment] |= v.edges;
             if (pairs) {
-                makeRoomAnsweringInterrupt(*pairs);
+                if (!makeRoomBetweenChecks(*pairs)) return;
                 pairs->push_back(pairOf(u, v, set.size));
             }
         }

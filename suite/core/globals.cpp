@@ -6,12 +6,14 @@
 
 #include "suite/core/help_text.h"
 
-// Defaults of the settings that have an option (runTime's and enumMax's are
-// in calculator/shared/shared_state.h).
+// Defaults of the settings that have an option (runTime's is in
+// calculator/shared/run/run_state.h, enumMax's in
+// calculator/shared/shared_state.h).
 constexpr int DEFAULT_DISCHARGE_FREQUENCY = 30000000;
 constexpr int DEFAULT_FUSION_THRESHOLD = 1000;
 
-// The rest of the shared variables: calculator/shared/shared_state.cpp.
+// The rest of the shared variables: calculator/shared/shared_state.cpp and
+// calculator/shared/run/run_state.cpp.
 const char* const programName = "veltrix-suite";
 std::string helpstring = SUITE_HELP_TEXT;
 
@@ -33,7 +35,6 @@ bool isBattery = false;
 const edgeMask oneBit(1);
 
 int recursiveCount = 1;
-int minAIfound = -1;
 assemblyPath* minAssemblyPath = nullptr;
 const roadStep<assemblyPath>* searchRoad = nullptr;
 keptRoad<assemblyPath> bestRoad;

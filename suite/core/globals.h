@@ -1,8 +1,9 @@
 // Every program-wide variable of veltrix-suite, declared once. Each line says
 // what the variable is, its value at program start and who writes it. The
 // variables the shared code also uses (molecule, edge lists, option table,
-// runTimeMax, ENUM_MAX, isPathway) are declared in calculator/shared/shared_state.h
-// and defined with the rest in globals.cpp.
+// ENUM_MAX, isPathway) are declared in calculator/shared/shared_state.h, the
+// run's own (programName, inputFileName, minAIfound, runTimeMax) in
+// calculator/shared/run/run_state.h, which it includes.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,7 @@
 #include "suite/core/core_types.h"
 
 // ---- Settings with an option (option_setters.cpp) ----
-// runTimeMax (shared_state.h): processor ticks; -1 at start; option runTime.
+// runTimeMax (run/run_state.h): processor ticks; -1 at start; option runTime.
 // Steps between two discharges of the memo; 30000000 at start; option
 // discharge (never 0: the searches take the step count modulo it).
 extern int DISCHARGE_FREQUENCY;
@@ -53,7 +54,7 @@ extern const edgeMask oneBit;     // bit 0 set; shifted to make single-edge and 
 
 // ---- Run control ----
 extern int recursiveCount;            // 1; search steps, drives the discharge period; never reset
-// minAIfound (-1; best index so far, for the interrupt line): shared_state.h.
+// minAIfound (-1; best index so far, for the interrupt line): run/run_state.h.
 extern assemblyPath* minAssemblyPath; // null; record of the best state (pathway searches); reset by clearPathMap
 // The steps from the root to the state a recursive graph pathway search is
 // in; null at the root; each step put on by searchChild (search_steps.h).
@@ -67,7 +68,7 @@ extern bool interruptFlag;            // false; set when the time budget is exce
 extern processorTimeWatch runTimeWatch;  // when the time checks read the clock next; set by timeLimitReached
 extern int totalBonds;                // 0; bond count (or string units) of the current input
 extern std::string moleculeName;      // empty; graph pathway file name, set by the graph entries
-// programName ("veltrix-suite") and inputFileName: shared_state.h.
+// programName ("veltrix-suite") and inputFileName: run/run_state.h.
 extern std::vector<edgeTriple> removedEdges;  // empty; bonds taken out of the search graph (pathway drivers)
 extern bool printPathway;             // false; copy of isPathway made by main before a string run
 extern std::string stringPathwayFileName;     // empty; string pathway name for the interrupt (string drivers)

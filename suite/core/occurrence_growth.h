@@ -55,7 +55,8 @@ void growByOneBond(const lightMatching& q, std::vector<lightMatching>& out, mask
             recordSeen(grown);
             return;
         }
-        makeRoomAnsweringInterrupt(out);
+        // A spent budget leaves no room: the search stops at its next check.
+        if (!makeRoomBetweenChecks(out)) return;
         out.push_back(q);
         lightMatching& next = out.back();
         next.edges = grown;

@@ -28,7 +28,7 @@ void listPairs(const std::vector<Member>& members, unsigned long size, std::vect
         pollInterrupt();
         for (size_t j = i + 1; j < members.size(); ++j)
             if (coexist(members[i], members[j])) {
-                makeRoomAnsweringInterrupt(pairs);
+                if (!makeRoomBetweenChecks(pairs)) return;
                 pairs.push_back(pairOf(members[i], members[j], size));
             }
     }
@@ -49,7 +49,7 @@ bool pairAndGrow(topoSet& set, std::vector<topoMatching>& out, std::vector<light
             if (!coexist(members[i], members[j])) continue;
             marked[i] = marked[j] = true;
             if (pairs) {
-                makeRoomAnsweringInterrupt(*pairs);
+                if (!makeRoomBetweenChecks(*pairs)) return grew;
                 pairs->push_back(pairOf(members[i], members[j], set.size));
             }
             if (covered) {

@@ -37,7 +37,7 @@ void topoMatching::generate(std::vector<topoMatching>& out, maskSet& seen, edgeM
             auto childNode = dag[bonds].find(child);
             if (childNode != dag[bonds].end()) childId = childNode->second.first;
         }
-        makeRoomAnsweringInterrupt(out);
+        if (!makeRoomBetweenChecks(out)) return;
         out.push_back(topoMatching{child, childId, fragment});
     }
 }

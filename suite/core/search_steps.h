@@ -173,7 +173,11 @@ void searchFromRoot(molGraph& input, std::ostream& result, bool recording, bool 
         lightAssemblyMap[root.hashf2()] = 0;
     }
     int best = NO_INDEX_YET;
-    search(root, best);
+    {
+        // The growths and releases of the search's tables answer its budget too.
+        const budgetBetweenSlices sliced(timeLimitReached, runTimeMax);
+        search(root, best);
+    }
     if (recording) writePathway(removedEdges);
     result << best << "\n";
 }

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "calculator/shared/run/interrupt_signal.h"
-#include "calculator/shared/shared_state.h"
+#include "calculator/shared/run/run_state.h"
 
 bool refusalsInProcess = false;
 

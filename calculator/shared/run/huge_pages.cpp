@@ -50,6 +50,7 @@ void lookAtHeap() {
         if (grown + largeBlockBytes < HUGE_PAGE_MARK) return;
         pastMark = true;
         heapAdvisedEnd = heapBase;
+        // Freezes the C library's mmap and trim thresholds too (huge_pages.h).
         mallopt(M_TOP_PAD, static_cast<int>(HEAP_GROWTH_PAD));
     }
     // A heap given back at its top and grown again is advised again.

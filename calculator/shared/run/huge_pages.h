@@ -45,6 +45,19 @@ constexpr std::size_t HEAP_LOOK_BYTES = std::size_t{256} << 10;
 // library's top pad, 128 KiB by default). Well under each half of the memory
 // reserve (memory_reserve.h), so the allocation retried once a reserve
 // block is given back still fits in the room it leaves.
+//
+// Setting the pad (mallopt(M_TOP_PAD)) also ends glibc's dynamic mmap
+// threshold (mallopt(3)). Until then each freed block that had been mapped
+// apart (one above the threshold, 128 KiB at start, and at most 32 MiB)
+// raises the threshold to its size, and the trim threshold to twice that,
+// so that blocks of that size come from the heap from then on. From the mark
+// on both stay where they are: every block from the threshold on is mapped
+// apart, zeroed by the kernel, and unmapped when it is freed, and the heap is
+// trimmed once the trim threshold is free at its top, down to the pad. And
+// every growth of the heap asks the system for the pad more than it needs:
+// under an address-space cap (prlimit --as, ulimit -v) the heap is refused
+// its growth, and the run ends out of memory, while up to HEAP_GROWTH_PAD of
+// the cap is still free.
 constexpr std::size_t HEAP_GROWTH_PAD = std::size_t{16} << 20;
 
 // Whether the run has passed the mark.

@@ -8,7 +8,7 @@
 
 #include "calculator/shared/run/memory_reserve.h"
 #include "calculator/shared/run/pathway_file.h"
-#include "calculator/shared/shared_state.h"
+#include "calculator/shared/run/run_state.h"
 
 volatile sig_atomic_t interruptSignal = 0;
 

@@ -21,8 +21,8 @@
 #include "calculator/shared/run/poll_gaps.h"
 
 // The signal number recorded by signalHandler; 0 while none came, and
-// OUT_OF_MEMORY_MARK once an allocation failed (calculator/shared/
-// memory_reserve.h): a poll answers both.
+// OUT_OF_MEMORY_MARK once an allocation failed (memory_reserve.h): a poll
+// answers both.
 extern volatile sig_atomic_t interruptSignal;
 constexpr sig_atomic_t OUT_OF_MEMORY_MARK = -1;
 

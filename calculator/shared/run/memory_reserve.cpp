@@ -7,7 +7,7 @@
 #include <new>
 
 #include "calculator/shared/run/interrupt_signal.h"
-#include "calculator/shared/shared_state.h"
+#include "calculator/shared/run/run_state.h"
 
 namespace {
 

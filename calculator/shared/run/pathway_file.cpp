@@ -16,7 +16,7 @@
 
 #include "calculator/shared/run/fatal.h"
 #include "calculator/shared/run/interrupt_signal.h"
-#include "calculator/shared/shared_state.h"
+#include "calculator/shared/run/run_state.h"
 
 bool pathwayFileLost = false;
 void (*pathwayFileOpenedHook)() = nullptr;

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ctime>
 
+bool (*searchCheckBetweenSlices)(pollPlace) = nullptr;
+
 int64_t systemClocks::coarseWallNs() const {
     // The coarse form, where the system has one, is read without a system
     // call.

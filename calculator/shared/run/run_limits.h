@@ -96,6 +96,49 @@ inline bool stoppedAtSafePoint(bool& stopped, processorTimeWatch& watch, std::cl
     return stopped;
 }
 
+// The safe-point check of the search with a budget in progress, which
+// sliced work (the growth of a flat table, calculator/shared/mask_set.h; the
+// growth and release of lists and tables, sliced_growth.h) makes between its
+// slices: a growth of gigabytes takes seconds, and a budget spent inside it
+// would otherwise wait for all of it. Null at start and whenever no search
+// with a budget runs, so that sliced work then only polls for an interrupt
+// and reads no clock. Set, to the program's own check (timeLimitReached), by
+// a budgetBetweenSlices for the length of a search.
+extern bool (*searchCheckBetweenSlices)(pollPlace);
+
+// Makes `check` the searchCheckBetweenSlices of its own lifetime when
+// `budget` is set (>= 0), and puts back what was there after.
+class budgetBetweenSlices {
+  public:
+    budgetBetweenSlices(bool (*check)(pollPlace), long budget) : before_(searchCheckBetweenSlices) {
+        if (budget >= 0) searchCheckBetweenSlices = check;
+    }
+    ~budgetBetweenSlices() { searchCheckBetweenSlices = before_; }
+    budgetBetweenSlices(const budgetBetweenSlices&) = delete;
+    budgetBetweenSlices& operator=(const budgetBetweenSlices&) = delete;
+
+  private:
+    bool (*before_)(pollPlace);
+};
+
+// The check between two slices of sliced work: answers a recorded interrupt
+// and, in a search with a budget, tells whether the budget is spent, setting
+// the search's own stop as its safe points do, so that the search stops at
+// its next one. Sliced work that is told to stop ends where it is, its table
+// or list whole and usable (the pathway writers may walk it).
+inline bool stoppedBetweenSlices(pollPlace place = {}) {
+    if (searchCheckBetweenSlices) return searchCheckBetweenSlices(place);
+    pollInterrupt(place);
+    return false;
+}
+
+// The check of sliced work that must go on to its end whatever the budget:
+// the poll alone.
+inline bool onlyPollBetweenSlices(pollPlace place = {}) {
+    pollInterrupt(place);
+    return false;
+}
+
 // Whether `held` distinct subgraphs pass a limit of `limit`. A negative limit
 // never fires; callers do the limit arithmetic in 64 bits so it cannot
 // overflow.

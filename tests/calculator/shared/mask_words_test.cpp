@@ -14,6 +14,7 @@
 #include "calculator/shared/mask_set.h"
 #include "calculator/shared/mask_words.h"
 #include "calculator/shared/shared_state.h"
+#include "tests/common/budget_between_slices.h"
 #include "tests/common/test_helpers.h"
 
 using namespace testhelpers;
@@ -330,6 +331,91 @@ TEST(FlatTables, StorageKeptAcrossClearsAndTablesHoldsOnlyNewEntries) {
         }
         EXPECT_EQ(countedValue::alive, 0);
     }
+}
+
+// A mask of its own for every number: bit 7b for each bit b of `n`.
+edgeMask maskOfNumber(int n) {
+    edgeMask m;
+    for (int b = 0; n >> b; ++b)
+        if ((n >> b) & 1) m.set(7 * b);
+    return m;
+}
+
+// A growth in a search with a budget, the budget spent before the growth,
+// while it copies the entries, or not at all, and in a search without one:
+// a stopped growth leaves the table in its storage (no entry moved), every
+// entry findable with its value and no value lost or left over in the
+// storage given back; the search's own stop is set, so its next safe point
+// stops it. The stopped table takes entries past its mark until it is
+// STOPPED_GROWTH_EIGHTHS full, and then grows whatever the budget.
+TEST(FlatTables, AGrowthABudgetStopsLeavesTheTableWholeAndStopsTheSearch) {
+    using mapTable = flatMaskTables::slotTable<std::pair<edgeMask, countedValue>, 3>;
+    // At least two slices of entries to copy, so that a budget can be spent
+    // between them; the tags are cleared in one.
+    const size_t least = 2 * flatMaskTables::GROW_ENTRIES_PER_POLL;
+    const budgetedWorkCase cases[] = {
+        {"a budget spent before the growth", true, 0, false},
+        {"a budget spent while the entries are copied", true, 2, false},
+        {"a budget left", true, 1000000, true},
+        {"no budget", false, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(countedValue::alive, 0);
+        {
+            mapTable table;
+            int n = 0;
+            const auto add = [&] {
+                table.emplace(maskOfNumber(n), maskOfNumber(n), countedValue(n));
+                ++n;
+            };
+            const auto expectWhole = [&] {
+                ASSERT_EQ(table.size(), static_cast<size_t>(n));
+                EXPECT_EQ(countedValue::alive, n);
+                for (int k = 0; k < n; ++k) {
+                    const size_t at = table.held(maskOfNumber(k));
+                    ASSERT_LT(at, table.capacity()) << k;
+                    EXPECT_EQ(table.slot(at).second.checked(), std::to_string(k));
+                }
+            };
+            // Up to the mark: the next new entry grows the table.
+            while (table.capacity() < least || 4 * (table.size() + 1) <= 3 * table.capacity()) add();
+            const size_t capacity = table.capacity();
+            const countedValue* const first = &table.slot(table.held(maskOfNumber(0))).second;
+            const std::unique_ptr<budgetSpentAfterChecks> budget = budgetOf(c);
+            add();
+            expectWhole();
+            EXPECT_EQ(table.capacity(), c.toItsEnd ? 2 * capacity : capacity);
+            EXPECT_EQ(&table.slot(table.held(maskOfNumber(0))).second == first, !c.toItsEnd);
+            if (!budget) continue;
+            EXPECT_EQ(budget->stopped(), !c.toItsEnd);
+            EXPECT_EQ(budget->stopsAtNextSafePoint(), !c.toItsEnd);
+            if (c.toItsEnd) continue;
+            while (8 * (table.size() + 1) <= flatMaskTables::STOPPED_GROWTH_EIGHTHS * table.capacity()) add();
+            EXPECT_EQ(table.capacity(), capacity);
+            add();
+            EXPECT_EQ(table.capacity(), 2 * capacity);
+            expectWhole();
+        }
+        EXPECT_EQ(countedValue::alive, 0);
+    }
+}
+
+// The same for the sets, which grow at half full: a budget spent before
+// the growth keeps every mask in the storage it had.
+TEST(FlatTables, ASetWhoseGrowthABudgetStoppedHoldsEveryMask) {
+    flatMaskTables::slotTable<edgeMask, 2> set;
+    int n = 0;
+    for (; set.capacity() == 0 || 4 * (set.size() + 1) <= 2 * set.capacity(); ++n)
+        set.emplace(maskOfNumber(n), maskOfNumber(n));
+    const size_t capacity = set.capacity();
+    const budgetSpentAfterChecks budget(0);
+    for (; 8 * (set.size() + 1) <= flatMaskTables::STOPPED_GROWTH_EIGHTHS * set.capacity(); ++n)
+        EXPECT_TRUE(set.emplace(maskOfNumber(n), maskOfNumber(n)).second);
+    EXPECT_EQ(set.capacity(), capacity);
+    EXPECT_TRUE(budget.stopped());
+    for (int k = 0; k < n; ++k) EXPECT_EQ(set.slot(set.held(maskOfNumber(k))), maskOfNumber(k)) << k;
+    EXPECT_EQ(set.held(maskOfNumber(n)), set.capacity());
 }
 
 TEST(EdgesTouching, AtomsAndEdgesOfAPath) {

@@ -116,7 +116,10 @@ TEST(ShardedTable, WalksAnEmptyOrOneEntryTableAndReleasesOne) {
 
     for (int k = 0; k < 5000; ++k) t[{k, k}] = k;
     size_t betweens = 0;
-    t.release(100, [&] { ++betweens; });
+    t.release(100, [&] {
+        ++betweens;
+        return false;
+    });
     EXPECT_TRUE(t.empty());
     EXPECT_EQ(t.begin(), t.end());
     // A slice of 100 entries, and a shard's buckets, between two calls.
@@ -154,6 +157,7 @@ TEST(ShardedTable, ReleasesASliceAtATime) {
             ++betweens;
             largestSlice = std::max(largestSlice, before - t.size());
             before = t.size();
+            return false;
         });
         largestSlice = std::max(largestSlice, before - t.size());
         EXPECT_TRUE(t.empty());
@@ -178,6 +182,7 @@ TEST(ShardedTable, RefusesAReleaseInSlicesOfNoEntries) {
         EXPECT_THROW(t.release(0,
                                [&] {
                                    if (++betweens > GIVE_UP) throw std::runtime_error("a release that loops");
+                                   return false;
                                }),
                      std::invalid_argument);
         EXPECT_EQ(betweens, 0u);
@@ -420,7 +425,10 @@ TEST(ShardedTableForms, ReleaseCallsBetweenBeforeEachSlice) {
             model m;
             intTable t = filled(form.entries, m);
             std::vector<size_t> sizes;
-            t.release(slice, [&] { sizes.push_back(t.size()); });
+            t.release(slice, [&] {
+                sizes.push_back(t.size());
+                return false;
+            });
             ASSERT_FALSE(sizes.empty());
             EXPECT_EQ(sizes.front(), form.entries);
             size_t largestSlice = 0;
@@ -436,6 +444,38 @@ TEST(ShardedTableForms, ReleaseCallsBetweenBeforeEachSlice) {
             t[2] = 4;
             expectSame(t, {{2, 4}});
         }
+    }
+}
+
+// A release that stopped() tells to stop, before its first slice or after
+// a few: false, the table part emptied and whole (every entry left found
+// with its value, the walk and the count agreeing) and usable, and a later
+// release empties it. An empty table too is stopped, before its buckets
+// are given back.
+TEST(ShardedTableForms, AStoppedReleaseLeavesTheRestWholeAndUsable) {
+    const size_t slice = 100;
+    const struct {
+        const formCase& form;
+        size_t slicesBeforeStop;
+    } cases[] = {{FORMS[0], 0}, {FORMS[1], 0}, {FORMS[2], 0}, {FORMS[2], 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.form.name) + ", stopped after " + std::to_string(c.slicesBeforeStop) + " slices");
+        model m;
+        intTable t = filled(c.form.entries, m);
+        size_t calls = 0;
+        const bool released = t.release(slice, [&] { return calls++ == c.slicesBeforeStop; });
+        EXPECT_FALSE(released);
+        EXPECT_EQ(t.cut(), c.form.cut);
+        model left;
+        for (const auto& entry : t) left.insert(entry);
+        EXPECT_GE(left.size() + c.slicesBeforeStop * slice, m.size());
+        for (const auto& entry : left) EXPECT_EQ(m.at(entry.first), entry.second);
+        expectSame(t, left);
+        t[-1] = 7;
+        left[-1] = 7;
+        expectSame(t, left);
+        EXPECT_TRUE(t.release(slice, [] { return false; }));
+        expectSame(t, {});
     }
 }
 

@@ -5,9 +5,12 @@
 // and ids follow sizes: 2 bonds id 1, 3 bonds id 2, and so on.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <map>
 #include <vector>
 
+#include "calculator/shared/run/run_limits.h"
+#include "calculator/shared/run/sliced_growth.h"
 #include "suite/core/fragment_dag.h"
 #include "tests/suite/core/test_support.h"
 
@@ -252,6 +255,42 @@ TEST(PairAndGrow, ABudgetSpentStopsATimedPairingOfALargeSet) {
         for (const edgeMask& mask : coverage) covered += mask.any();
         EXPECT_EQ(covered, c.grown) << c.members << " members, timed " << c.timed << ", spent " << c.spent;
         interruptFlag = false;
+    }
+}
+
+// A budget spent inside the growth of a pairing's list of pairs, in a
+// search with a budget: the pairing, one that does not read the budget at
+// its members, ends at that growth, the list whole as it was and no member
+// grown, and the search's own stop is set, so its next safe point stops it.
+// Without a budget the same pairing lists and grows everything.
+TEST(PairAndGrow, ABudgetSpentInsideTheGrowthOfItsPairsEndsThePairing) {
+    const size_t members = 8;
+    for (const bool budgeted : {true, false}) {
+        SCOPED_TRACE(budgeted ? "budget spent" : "no budget");
+        useAsSearchGraph(carbonChain(4));
+        lightSet set(1, members);
+        for (size_t f = 0; f < members; ++f) {
+            lightMatching m;
+            m.edges = maskOf({0});
+            m.fragment = f;
+            set.insert(m);
+        }
+        std::vector<lightPairMatching> pairs(GROWTH_ELEMENTS_PER_POLL);
+        pairs.shrink_to_fit();
+        ASSERT_EQ(pairs.capacity(), pairs.size());
+        runTimeMax = budgeted ? 0 : -1;
+        startTime = std::clock() - 1000;
+        size_t grown = 0;
+        {
+            const budgetBetweenSlices sliced(timeLimitReached, runTimeMax);
+            pairAndGrow(set, &pairs, nullptr, [&](lightMatching&) { ++grown; }, nullptr, false);
+        }
+        EXPECT_EQ(pairs.size(), GROWTH_ELEMENTS_PER_POLL + (budgeted ? 0 : members * (members - 1) / 2));
+        EXPECT_EQ(grown, budgeted ? 0 : members);
+        EXPECT_EQ(interruptFlag, budgeted);
+        EXPECT_EQ(timeLimitReached(), budgeted);
+        interruptFlag = false;
+        runTimeMax = -1;
     }
 }
 

@@ -4,7 +4,10 @@
 // flushed to it, as the normal exit of a process leaves a local stream.
 // The sliced growth of a vector: a poll before every slice, each slice no
 // longer than asked, the list whole at every poll, and the same list in the
-// end as the one call it stands for.
+// end as the one call it stands for; under a budget spent before it or
+// between two slices, a list left whole and a growth that tells it stopped;
+// and the release of a search's tables, whose rest a budget spent meanwhile
+// leaves to the process's end.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,12 +17,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "calculator/shared/run/fatal.h"
 #include "calculator/shared/run/interrupt_signal.h"
 #include "calculator/shared/run/sliced_growth.h"
+#include "tests/common/budget_between_slices.h"
 #include "tests/common/test_helpers.h"
 
 using namespace testhelpers;
@@ -110,11 +116,13 @@ TEST_P(SlicedResize, PollsBeforeEverySliceAndEndsAsResize) {
     if (c.size > expected.size()) expected.resize(c.size);
 
     std::vector<size_t> sizes;
-    resizeInSlices(list, c.size, c.slice, [&] {
+    const bool grown = resizeInSlices(list, c.size, c.slice, [&] {
         sizes.push_back(list.size());
         EXPECT_TRUE(std::equal(before.begin(), before.end(), list.begin())) << "poll " << sizes.size();
         EXPECT_TRUE(std::all_of(list.begin() + before.size(), list.end(), [](const std::string& e) { return e.empty(); }));
+        return false;
     });
+    EXPECT_TRUE(grown);
     EXPECT_EQ(sizes, c.sizesAtPolls);
     EXPECT_EQ(list, expected);
 }
@@ -126,13 +134,97 @@ INSTANTIATE_TEST_SUITE_P(Cases, SlicedResize, ::testing::ValuesIn(SLICED_RESIZE_
 
 // The growth the programs call: slices of GROWTH_ELEMENTS_PER_POLL, and no
 // signal recorded, so each poll goes on.
-TEST(ResizeAnsweringInterrupt, GrowsAsResizeDoesPastManySlices) {
+TEST(ResizeBetweenChecks, GrowsAsResizeDoesPastManySlices) {
     const size_t size = 3 * GROWTH_ELEMENTS_PER_POLL + 5;
     std::vector<std::vector<int>> list(2, std::vector<int>{1, 2});
     std::vector<std::vector<int>> expected = list;
     expected.resize(size);
-    resizeAnsweringInterrupt(list, size);
+    EXPECT_TRUE(resizeBetweenChecks(list, size));
     EXPECT_EQ(list, expected);
+}
+
+const budgetedWorkCase BUDGETED_GROWTHS[] = {
+    {"a budget spent before the growth", true, 0, false},
+    {"a budget spent between two slices", true, 1, false},
+    {"a budget left", true, 1000000, true},
+    {"no budget", false, 0, true},
+};
+
+// Room made for one more element of a full list of three slices: a stopped
+// copy leaves the list in its storage, as it was, with no room (false); the
+// search's own stop is set, so its next safe point stops it.
+TEST(MakeRoomBetweenChecks, ABudgetSpentLeavesTheListAsItWasAndStopsTheSearch) {
+    for (const budgetedWorkCase& c : BUDGETED_GROWTHS) {
+        SCOPED_TRACE(c.what);
+        const size_t size = 3 * GROWTH_ELEMENTS_PER_POLL;
+        std::vector<int> list;
+        list.reserve(size);
+        for (size_t i = 0; i < size; ++i) list.push_back(static_cast<int>(i));
+        ASSERT_EQ(list.capacity(), size);
+        const std::vector<int> before = list;
+        const int* const storage = list.data();
+        const std::unique_ptr<budgetSpentAfterChecks> budget = budgetOf(c);
+        EXPECT_EQ(makeRoomBetweenChecks(list), c.toItsEnd);
+        EXPECT_EQ(list, before);
+        EXPECT_EQ(list.capacity(), c.toItsEnd ? 2 * size : size);
+        EXPECT_EQ(list.data() == storage, !c.toItsEnd);
+        if (!budget) continue;
+        EXPECT_EQ(budget->stopped(), !c.toItsEnd);
+        EXPECT_EQ(budget->stopsAtNextSafePoint(), !c.toItsEnd);
+        EXPECT_EQ(budget->checks(), c.toItsEnd ? 3 : c.checksWithBudgetLeft + 1);
+    }
+}
+
+// A resize of an empty list with room for it, over four slices: stopped,
+// the list is whole and as long as the slices made before the stop, each
+// element value-initialised.
+TEST(ResizeBetweenChecks, ABudgetSpentLeavesTheListShortAndWhole) {
+    for (const budgetedWorkCase& c : BUDGETED_GROWTHS) {
+        SCOPED_TRACE(c.what);
+        const size_t size = 3 * GROWTH_ELEMENTS_PER_POLL + 5;
+        std::vector<std::vector<int>> list;
+        list.reserve(size);
+        const std::unique_ptr<budgetSpentAfterChecks> budget = budgetOf(c);
+        EXPECT_EQ(resizeBetweenChecks(list, size), c.toItsEnd);
+        EXPECT_EQ(list.size(), c.toItsEnd ? size : c.checksWithBudgetLeft * GROWTH_ELEMENTS_PER_POLL);
+        EXPECT_TRUE(std::all_of(list.begin(), list.end(), [](const std::vector<int>& e) { return e.empty(); }));
+        if (!budget) continue;
+        EXPECT_EQ(budget->stopsAtNextSafePoint(), !c.toItsEnd);
+    }
+}
+
+// An element that counts the times one is destroyed.
+struct countedRelease {
+    static size_t destroyed;
+    ~countedRelease() { ++destroyed; }
+};
+size_t countedRelease::destroyed = 0;
+
+// The tables of a search released at the end of their scope, a budget spent
+// between two slices: the rest is left to the process's end, not given back
+// past the budget, as when the budget was spent before; without a budget,
+// or with one left, every node is given back. The sanitizer build gives
+// them all back whatever the budget, for its leak check.
+TEST(ReleasedAtScopeEnd, ABudgetSpentWhileTablesAreGivenBackLeavesTheRestToTheProcessEnd) {
+    for (const budgetedWorkCase& c : BUDGETED_GROWTHS) {
+        SCOPED_TRACE(c.what);
+        const size_t perTable = 2 * GROWTH_ELEMENTS_PER_POLL;
+        const std::unique_ptr<budgetSpentAfterChecks> budget = budgetOf(c);
+        const bool unstopped = false;
+        countedRelease::destroyed = 0;
+        {
+            std::vector<std::map<int, countedRelease>> tables(3);
+            for (auto& table : tables)
+                for (size_t k = 0; k < perTable; ++k) table[static_cast<int>(k)];
+            const releasedAtScopeEnd<std::vector<std::map<int, countedRelease>>> release{
+                tables, budget ? &budget->stopped() : &unstopped};
+        }
+        const bool stopped = !c.toItsEnd;
+        const size_t given = c.checksWithBudgetLeft * GROWTH_ELEMENTS_PER_POLL;
+        EXPECT_EQ(countedRelease::destroyed, stopped && LEAVE_TABLES_TO_PROCESS_END ? given : 3 * perTable);
+        if (!budget) continue;
+        EXPECT_EQ(budget->stopped(), stopped && LEAVE_TABLES_TO_PROCESS_END);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The watched time check of the searches' safe points: when it reads the
-// clocks, and how soon it finds a spent budget.
+// clocks, and how soon it finds a spent budget; and which check sliced work
+// makes between its slices.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -122,6 +123,41 @@ TEST(ProcessorTimeWatched, FindsASpentBudgetWithinItsBoundAndReadsTheClocksOnSch
         EXPECT_LE(readings, 2 * clocks.wallNs / PROCESSOR_CLOCK_READ_NS + 32) << safePoints << " safe points";
         EXPECT_LE(clocks.wallLooks, safePoints / static_cast<long>(SAFE_POINTS_PER_WALL_CLOCK_LOOK) + readings + 1);
     }
+}
+
+// A check of sliced work that counts its calls and says stop.
+int slicedChecks = 0;
+bool countedStop(pollPlace) {
+    ++slicedChecks;
+    return true;
+}
+bool otherStop(pollPlace) { return true; }
+
+// Only a search with a budget has its check made between slices: without
+// one (-1), sliced work only polls, and the check is never called (nor a
+// clock read). A search inside another gives the outer one's check back
+// when it ends.
+TEST(BudgetBetweenSlices, OnlyASearchWithABudgetHasItsCheckMadeBetweenSlices) {
+    slicedChecks = 0;
+    ASSERT_EQ(searchCheckBetweenSlices, nullptr);
+    {
+        const budgetBetweenSlices untimed(countedStop, -1);
+        EXPECT_EQ(searchCheckBetweenSlices, nullptr);
+        EXPECT_FALSE(stoppedBetweenSlices());
+    }
+    EXPECT_EQ(slicedChecks, 0);
+    {
+        const budgetBetweenSlices timed(countedStop, 0);
+        EXPECT_TRUE(stoppedBetweenSlices());
+        EXPECT_FALSE(onlyPollBetweenSlices());
+        {
+            const budgetBetweenSlices inner(otherStop, 5);
+            EXPECT_EQ(searchCheckBetweenSlices, &otherStop);
+        }
+        EXPECT_EQ(searchCheckBetweenSlices, &countedStop);
+    }
+    EXPECT_EQ(slicedChecks, 1);
+    EXPECT_EQ(searchCheckBetweenSlices, nullptr);
 }
 
 }  // namespace
