@@ -31,7 +31,9 @@ constexpr size_t RANDOM_PART_LENGTH = 6;
 constexpr int TEMPORARY_NAME_TRIES = 100;
 // Permission bits a replacing file takes from the earlier one.
 constexpr mode_t PERMISSION_BITS = 0777;
-constexpr mode_t OWNER_AND_OTHERS_BITS = 0707;
+constexpr mode_t OWNER_BITS = 0700;
+constexpr mode_t OTHERS_BITS = 07;
+constexpr int GROUP_SHIFT = 3;
 // Tries at making the file at its own name: a file that stood there and is
 // gone before it could be looked at (another run's, renamed away) is tried
 // again once.
@@ -141,13 +143,17 @@ void fillRandomPart(std::string& name) {
 
 // A new file under a temporary name beside the earlier file `earlier`, with
 // its permission bits and, where the run may, its owner and group; -1 with
-// errno when none can be made. It is made with no more for its group than
-// for others until its group is the earlier file's, and is changed only
-// where it differs from the earlier file.
+// errno when none can be made. Until it has the earlier file's owner and
+// group it gives its group and others only what the earlier file gives
+// both (whoever opens it then keeps the descriptor); it is changed only
+// where it differs from the earlier file. Where the run may not give it the
+// earlier file's owner or group (a user other than root over another's
+// file), it still takes the earlier file's bits.
 int makeReplacement(const struct stat& earlier) {
     openPartialName = openPathwayName + PARTIAL_PATHWAY_INFIX + RANDOM_PART;
     const mode_t wanted = earlier.st_mode & PERMISSION_BITS;
-    const mode_t safeForAnyGroup = (wanted & OWNER_AND_OTHERS_BITS) | (wanted & (wanted << 3) & 0070);
+    const mode_t groupAndOthers = (wanted >> GROUP_SHIFT) & wanted & OTHERS_BITS;
+    const mode_t safeForAnyGroup = (wanted & OWNER_BITS) | (groupAndOthers << GROUP_SHIFT) | groupAndOthers;
     int descriptor = -1;
     for (int tries = 0; descriptor < 0 && tries < TEMPORARY_NAME_TRIES; ++tries) {
         fillRandomPart(openPartialName);
@@ -287,7 +293,7 @@ bool closePathwayFile(pathwayStream& file, const std::string& fileName) {
             file.fail(errno);
             whole = false;
         }
-        if (!whole && placed == placing::temporary) ::unlink(openPartialName.c_str());
+        if (!whole && placed == placing::temporary) madeFileLeft = ::unlink(openPartialName.c_str()) != 0;
         if (!whole && placed == placing::ownName) madeFileLeft = !known || !removeIfStillOurs(made, fileName.c_str());
         // A device or a pipe written through a link holds no file.
         writtenInPlace = placed == placing::inPlace && known && S_ISREG(made.st_mode);
@@ -304,8 +310,9 @@ bool closePathwayFile(pathwayStream& file, const std::string& fileName) {
         std::cerr << "; an earlier one is kept";
     else if (writtenInPlace)
         std::cerr << "; it is incomplete";
-    else if (madeFileLeft)
+    else if (madeFileLeft && placed == placing::ownName)
         std::cerr << "; it is left and may be incomplete";
+    if (madeFileLeft && placed == placing::temporary) std::cerr << "; " << openPartialName << " is left";
     std::cerr << std::endl;
     openFailure = 0;
     earlierUntouched = false;

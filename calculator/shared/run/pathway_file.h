@@ -23,7 +23,8 @@
 //   anything not a regular file: written in place, through the link, so
 //   every name holds the new pathway.
 // A run removes only files it made itself. Two runs of one name in one
-// folder each put only their own whole file in place.
+// folder that each replace an earlier file by a rename each put only their
+// own whole file in place.
 #pragma once
 
 #include <string>
@@ -72,7 +73,8 @@ extern bool pathwayFileLost;
 // error, REASON being the text of the first call that failed, then what is
 // left: "; an earlier one is kept" where an earlier file stands untouched,
 // "; it is incomplete" where it was being written in place, "; it is left
-// and may be incomplete" where a file the run made could not be removed;
+// and may be incomplete" where a file the run made at the name could not be
+// removed, and "; TEMPORARY is left" where its temporary file could not be;
 // and sets pathwayFileLost. Returns whether the file is whole.
 bool closePathwayFile(pathwayStream& file, const std::string& fileName);
 // The exit status of a run that got to its end: 0, or REFUSAL_STATUS when a

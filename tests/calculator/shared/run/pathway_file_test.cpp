@@ -309,8 +309,10 @@ long long descriptorOfOpened(tracedRun& traced, const std::function<bool(const s
             opening = textIn(traced.pid, call == SYS_openat ? regs.rsi : regs.rdi);
             return false;
         }
-        descriptor = static_cast<long long>(regs.rax);
-        return descriptor >= 0 && chosen(opening);
+        const auto opened = static_cast<long long>(regs.rax);
+        if (opened < 0 || !chosen(opening)) return false;
+        descriptor = opened;
+        return true;
     });
     return descriptor;
 }
@@ -571,15 +573,17 @@ void stickyFolder(const pathwayRun& run) {
     EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
 }
 
-// A user's own 0640 file of a group they belong to besides their own: the
-// new file keeps that group and those bits.
-void ownFileOfAnotherGroup(const pathwayRun& run) {
+// An earlier file of a group the user belongs to besides their own, owned
+// by `owner`, of mode `mode`: the new file keeps that group and those bits,
+// and is the user's own where it was someone else's (only root may give a
+// file away).
+void earlierFileOfTheirGroup(const pathwayRun& run, uid_t owner, mode_t mode) {
     constexpr gid_t OTHER_GROUP = 4242;
     pathwayRun member = run;
     member.user->groups = {OTHER_GROUP};
     writeFile(run.pathway, EARLIER);
-    ASSERT_EQ(::chown(run.pathway.c_str(), run.user->uid, OTHER_GROUP), 0);
-    ASSERT_EQ(::chmod(run.pathway.c_str(), 0640), 0);
+    ASSERT_EQ(::chown(run.pathway.c_str(), owner, OTHER_GROUP), 0);
+    ASSERT_EQ(::chmod(run.pathway.c_str(), mode), 0);
     const runResult r = runWriter(member, run.writer.args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readFile(run.pathway), run.fresh);
@@ -587,9 +591,44 @@ void ownFileOfAnotherGroup(const pathwayRun& run) {
     ASSERT_EQ(::lstat(run.pathway.c_str(), &now), 0);
     EXPECT_EQ(now.st_uid, run.user->uid);
     EXPECT_EQ(now.st_gid, OTHER_GROUP);
-    EXPECT_EQ(now.st_mode & 07777, 0640u);
+    EXPECT_EQ(now.st_mode & 07777, mode);
     EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
 }
+
+// An earlier file that gives its group less than others (0604): the new
+// file, still the run's while it is made, gives its group and others no more
+// than the earlier file gives both, and ends with the earlier file's group
+// and bits.
+void groupShutOutOfTheEarlierFile(const pathwayRun& run) {
+    if (!childrenCanBeTraced()) GTEST_SKIP() << "no child process can be traced here";
+#if defined(__x86_64__)
+    constexpr gid_t OTHER_GROUP = 4242;
+    writeFile(run.pathway, EARLIER);
+    ASSERT_EQ(::chown(run.pathway.c_str(), 0, OTHER_GROUP), 0);
+    ASSERT_EQ(::chmod(run.pathway.c_str(), 0604), 0);
+    tracedRun traced(run, run.writer.args, "console");
+    long long madeWith = -1;
+    traced.runUntil([&](const user_regs_struct& regs) {
+        if (static_cast<long long>(regs.orig_rax) != SYS_openat || !enteringCall(regs)) return false;
+        if (textIn(traced.pid, regs.rsi).rfind(std::string(run.writer.pathway) + PARTIAL_PATHWAY_INFIX, 0) != 0)
+            return false;
+        madeWith = static_cast<long long>(regs.r10);
+        return true;
+    });
+    traced.finish();
+    EXPECT_EQ(traced.status(), 0) << readFile(run.dir + "/console.err");
+    EXPECT_EQ(madeWith, 0600) << "the mode the temporary file was made with";
+    struct stat now;
+    ASSERT_EQ(::lstat(run.pathway.c_str(), &now), 0);
+    EXPECT_EQ(now.st_gid, OTHER_GROUP);
+    EXPECT_EQ(now.st_mode & 07777, 0604u);
+    EXPECT_EQ(readFile(run.pathway), run.fresh);
+#endif
+}
+
+void ownFileOfAnotherGroup(const pathwayRun& run) { earlierFileOfTheirGroup(run, run.user->uid, 0640); }
+
+void othersFileOfTheirGroup(const pathwayRun& run) { earlierFileOfTheirGroup(run, 0, 0660); }
 
 bool isPathwayOrItsTemporary(const pathwayRun& run, const std::string& opened) {
     const std::string pathway = run.writer.pathway;
@@ -720,6 +759,8 @@ INSTANTIATE_TEST_SUITE_P(
                     earlierFileCase{"userAttribute", false, false, false, userAttribute},
                     earlierFileCase{"stickyFolder", true, true, false, stickyFolder},
                     earlierFileCase{"ownFileOfAnotherGroup", true, true, false, ownFileOfAnotherGroup},
+                    earlierFileCase{"othersFileOfTheirGroup", true, true, false, othersFileOfTheirGroup},
+                    earlierFileCase{"groupShutOutOfTheEarlierFile", false, true, false, groupShutOutOfTheEarlierFile},
                     earlierFileCase{"writeFailsAfterTheTemporaryFileIsMade", false, false, false,
                                     writeFailsAfterTheTemporaryFileIsMade},
                     earlierFileCase{"writeThatWritesNothing", false, false, false, writeThatWritesNothing},
