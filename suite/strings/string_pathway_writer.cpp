@@ -36,7 +36,8 @@ constexpr size_t NAME_END_BYTES = 32;
 const std::string& pathwayFileFolder() {
     static const std::string currentDirectory;
     struct stat folder;
-    const bool isFolder = !pathwayFolder.empty() && ::stat(pathwayFolder.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
+    const bool isFolder =
+        !pathwayFolder.empty() && ::stat(pathwayFolder.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
     return isFolder ? pathwayFolder : currentDirectory;
 }
 

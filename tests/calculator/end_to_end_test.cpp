@@ -262,7 +262,8 @@ TEST_P(UnwritableFile, APathwayFileIsReportedAndTheResultStillWritten) {
         block(dir, name + "Pathway", what);
         const runResult r = runVeltrix(dir, name);
         EXPECT_EQ(r.status, 1) << (what == obstacle::folder ? "folder" : "full disk");
-        EXPECT_EQ(r.err, "veltrix: " + name + "Pathway: the pathway file cannot be written: " + writeFailureOf(what) + "\n");
+        EXPECT_EQ(r.err,
+                  "veltrix: " + name + "Pathway: the pathway file cannot be written: " + writeFailureOf(what) + "\n");
         EXPECT_EQ(resultWithoutTime(readFile(dir.file(name + "Out"))), resultOf(name, c.index));
     }
     // Without pathway output nothing is owed.
@@ -287,8 +288,8 @@ TEST_P(UnwritableFile, AResultLostAfterTheSearchKeepsItsIndex) {
     block(dir, name + "Out", obstacle::fullDisk);
     const runResult r = runVeltrix(dir, name);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "veltrix: " + name + "Out: the result file cannot be written: " + writeFailureOf(obstacle::fullDisk) +
-                         "; the index was " + c.index + "\n");
+    EXPECT_EQ(r.err, "veltrix: " + name + "Out: the result file cannot be written: " +
+                         writeFailureOf(obstacle::fullDisk) + "; the index was " + c.index + "\n");
     // The pathway is written before the result.
     EXPECT_NE(readFile(dir.file(name + "Pathway")).find("\"duplicates\""), std::string::npos);
 }
@@ -425,7 +426,8 @@ TEST(Interrupt, APathwayThatCannotBeWrittenIsReportedAndTheStatusStaysTwo) {
     const runResult r = interruptedLongSearch(dir, "");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("Interrupt signal received. Lowest AI found: "), std::string::npos) << r.out;
-    EXPECT_EQ(r.err, "veltrix: long_searchPathway: the pathway file cannot be written: " + writeFailureOf(obstacle::folder) + "\n");
+    EXPECT_EQ(r.err, "veltrix: long_searchPathway: the pathway file cannot be written: " +
+                         writeFailureOf(obstacle::folder) + "\n");
     EXPECT_EQ(readFile(dir.file("long_searchOut")), "");
 }
 

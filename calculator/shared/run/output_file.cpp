@@ -92,7 +92,9 @@ resultFile::resultFile(const std::string& fileName) {
         attach(descriptor);
 }
 
-std::string resultFileUnwritten(const std::string& fileName) { return fileName + ": the result file cannot be written"; }
+std::string resultFileUnwritten(const std::string& fileName) {
+    return fileName + ": the result file cannot be written";
+}
 
 std::string failureReason(int error) { return error ? std::string(": ") + std::strerror(error) : std::string(); }
 

@@ -26,6 +26,13 @@ namespace {
 // The random part of a temporary name.
 constexpr const char* RANDOM_PART = "XXXXXX";
 constexpr size_t RANDOM_PART_LENGTH = 6;
+// The random part's mixing: a step of the golden ratio between draws, then
+// a 64-bit linear congruential generator (Knuth's MMIX constants) whose high
+// bits pick each character.
+constexpr uint64_t DRAW_STEP = 0x9e3779b97f4a7c15ULL;
+constexpr uint64_t LCG_MULTIPLIER = 6364136223846793005ULL;
+constexpr uint64_t LCG_INCREMENT = 1442695040888963407ULL;
+constexpr int LCG_HIGH_BITS_SHIFT = 33;
 // Tries at a temporary name: each one taken already (by another run of the
 // name) moves on to the next.
 constexpr int TEMPORARY_NAME_TRIES = 100;
@@ -60,7 +67,8 @@ std::string openPathwayName;
 std::string openPartialName;
 placing openPlacing = placing::none;
 int openDescriptor = -1;
-// The errno of the open that failed, 0 when it did not.
+// The errno of the first call on the file that failed: the open's, or, at
+// the close, the stream's (a write, the close, the rename); 0 while none did.
 int openFailure = 0;
 // Whether something stood at the name that the run has left untouched: an
 // earlier file is then kept, whatever failed.
@@ -134,10 +142,10 @@ void fillRandomPart(std::string& name) {
     // The stack's address differs between processes (ASLR); the time and
     // the count between calls.
     uint64_t bits = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 30) ^
-                    reinterpret_cast<uintptr_t>(&now) ^ (++drawn * 0x9e3779b97f4a7c15ULL);
+                    reinterpret_cast<uintptr_t>(&now) ^ (++drawn * DRAW_STEP);
     for (size_t k = name.size() - RANDOM_PART_LENGTH; k < name.size(); ++k) {
-        bits = bits * 6364136223846793005ULL + 1442695040888963407ULL;
-        name[k] = LETTERS[(bits >> 33) % (sizeof LETTERS - 1)];
+        bits = bits * LCG_MULTIPLIER + LCG_INCREMENT;
+        name[k] = LETTERS[(bits >> LCG_HIGH_BITS_SHIFT) % (sizeof LETTERS - 1)];
     }
 }
 
@@ -171,7 +179,8 @@ int makeReplacement(const struct stat& earlier) {
             (void)ignored;
         }
     }
-    if (made.st_uid == static_cast<uid_t>(-1) || (made.st_mode & PERMISSION_BITS) != wanted) ::fchmod(descriptor, wanted);
+    const bool unknown = made.st_uid == static_cast<uid_t>(-1);
+    if (unknown || (made.st_mode & PERMISSION_BITS) != wanted) ::fchmod(descriptor, wanted);
     return descriptor;
 }
 

@@ -144,7 +144,8 @@ TEST(StringMode, UnwritableResultFileIsRefused) {
     std::filesystem::create_directories(dir.file("in.txtOut"));
     const runResult r = runSuite(dir, "in.txt -pathway=0");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "veltrix-suite: in.txtOut: the result file cannot be written: " + writeFailureOf(obstacle::folder) + "\n");
+    EXPECT_EQ(r.err, "veltrix-suite: in.txtOut: the result file cannot be written: " +
+                         writeFailureOf(obstacle::folder) + "\n");
 }
 
 // A carriage return before the newline belongs to the string.
@@ -207,17 +208,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Nothing can be made in /proc, not even by root.
         lostStringPathwayCase{"folderWithoutRoom", "-pathwayFolder=/proc", "", true,
-                              "veltrix-suite: /proc/in.txt_0_Pathway: the pathway file cannot be written: No such file or directory\n"
-                              "veltrix-suite: /proc/in.txt_2_Pathway: the pathway file cannot be written: No such file or directory\n",
+                              "veltrix-suite: /proc/in.txt_0_Pathway: the pathway file cannot be written: "
+                              "No such file or directory\n"
+                              "veltrix-suite: /proc/in.txt_2_Pathway: the pathway file cannot be written: "
+                              "No such file or directory\n",
                               false},
         lostStringPathwayCase{"readOnlyFolder", "-pathwayFolder=readOnly", "", true,
-                              "veltrix-suite: readOnly/in.txt_0_Pathway: the pathway file cannot be written: Permission denied\n"
-                              "veltrix-suite: readOnly/in.txt_2_Pathway: the pathway file cannot be written: Permission denied\n",
+                              "veltrix-suite: readOnly/in.txt_0_Pathway: the pathway file cannot be written: "
+                              "Permission denied\n"
+                              "veltrix-suite: readOnly/in.txt_2_Pathway: the pathway file cannot be written: "
+                              "Permission denied\n",
                               true},
         lostStringPathwayCase{"folderInTheWay", "", "in.txt_0_Pathway", true,
-                              "veltrix-suite: in.txt_0_Pathway: the pathway file cannot be written: Is a directory\n", false},
+                              "veltrix-suite: in.txt_0_Pathway: the pathway file cannot be written: Is a directory\n",
+                              false},
         lostStringPathwayCase{"fullDisk", "", "in.txt_2_Pathway", false,
-                              "veltrix-suite: in.txt_2_Pathway: the pathway file cannot be written: No space left on device\n",
+                              "veltrix-suite: in.txt_2_Pathway: the pathway file cannot be written: "
+                              "No space left on device\n",
                               false}),
     caseName());
 
