@@ -274,13 +274,14 @@ void abandonPathwayFile() {
         return;
     }
     std::cerr << openPathwayName << ": out of memory while the pathway file was written; ";
-    removeMadeFile();
+    const bool removed = removeMadeFile();
     if (openPlacing == placing::temporary)
         std::cerr << "an earlier one is kept";
     else if (openPlacing == placing::ownName)
-        std::cerr << "it is removed";
+        std::cerr << (removed ? "it is removed" : "it is left and may be incomplete");
     else
         std::cerr << "it is incomplete";
+    if (!removed && openPlacing == placing::temporary) std::cerr << "; " << openPartialName << " is left";
     std::cerr << std::endl;
 }
 

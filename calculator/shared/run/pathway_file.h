@@ -56,7 +56,9 @@ void openPathwayFile(pathwayStream& file, const std::string& fileName);
 // yet closed where the run made it, and says so on standard error: "PROGRAM:
 // FILE: out of memory while the pathway file was written; " and "an earlier
 // one is kept" (under a temporary name), "it is removed" (made at its own
-// name) or "it is incomplete" (written in place). Before a file is opened:
+// name; "it is left and may be incomplete" where it could not be) or "it is
+// incomplete" (written in place), with "; TEMPORARY is left" where a
+// temporary file could not be removed. Before a file is opened:
 // "PROGRAM: out of memory before the pathway file was written", with "; an
 // earlier one is kept" where one was noted. Allocates nothing.
 void abandonPathwayFile();
