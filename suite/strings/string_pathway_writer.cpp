@@ -130,8 +130,10 @@ void recoverStringPathway(const std::string& path) {
     // memory here still says whether an earlier file is kept.
     static char dueName[DUE_NAME_BYTES];
     const std::string& folder = pathwayFileFolder();
-    if (composePathwayName(folder, path, dueName, sizeof dueName) < sizeof dueName) noteDuePathwayFile(dueName);
-    const std::string fileName = composedPathwayName(folder, path);
+    const size_t length = composePathwayName(folder, path, dueName, sizeof dueName);
+    const bool fits = length < sizeof dueName;
+    if (fits) noteDuePathwayFile(dueName);
+    const std::string fileName = fits ? std::string(dueName, length) : composedPathwayName(folder, path);
     std::vector<assemblyPath*> chain;
     // The walk is bounded by the number of records, whatever the parents say.
     for (assemblyPath* node = minAssemblyPath; node && chain.size() <= pathAssemblyMap.size(); node = node->parent)

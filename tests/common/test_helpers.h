@@ -309,18 +309,22 @@ inline std::optional<otherUser> userOtherThanRoot() {
     return unprivilegedUser();
 }
 
+// In a forked child: drops to `user` where given, then runs the shell
+// command `command`; never returns.
+[[noreturn]] inline void execShellAs(const std::string& command, const std::optional<otherUser>& user) {
+    if (user && (setgroups(user->groups.size(), user->groups.data()) != 0 || setgid(user->gid) != 0 ||
+                 setuid(user->uid) != 0))
+        _exit(126);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
 // Runs the shell command `command`, as `user` where given (a forked child
 // drops to it first); its raw wait status.
 inline int runShell(const std::string& command, const std::optional<otherUser>& user = std::nullopt) {
     const pid_t child = fork();
     if (child < 0) return -1;
-    if (child == 0) {
-        if (user && (setgroups(user->groups.size(), user->groups.data()) != 0 || setgid(user->gid) != 0 ||
-                     setuid(user->uid) != 0))
-            _exit(126);
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    if (child == 0) execShellAs(command, user);
     int raw = 0;
     while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
     }

@@ -14,6 +14,10 @@ namespace {
 // What a stream buffers before it writes.
 constexpr size_t STREAM_BUFFER_BYTES = 8192;
 
+// ": " and the text of the errno `error`, or "" when it is 0: the reason
+// that ends the message of a file that could not be written.
+std::string failureReason(int error) { return error ? std::string(": ") + std::strerror(error) : std::string(); }
+
 }  // namespace
 
 int descriptorStream::descriptorBuffer::overflow(int c) {
@@ -96,7 +100,6 @@ std::string resultFileUnwritten(const std::string& fileName) {
     return fileName + ": the result file cannot be written";
 }
 
-std::string failureReason(int error) { return error ? std::string(": ") + std::strerror(error) : std::string(); }
 
 void refuseUnlessWritten(resultFile& out, const std::string& fileName, const std::string& suffix) {
     out.flush();

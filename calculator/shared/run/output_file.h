@@ -74,6 +74,3 @@ void refuseUnlessWritten(resultFile& out, const std::string& fileName, const std
 void refuseUnlessClosed(resultFile& out, const std::string& fileName, const std::string& suffix = "");
 // The words of that refusal: "FILE: the result file cannot be written".
 std::string resultFileUnwritten(const std::string& fileName);
-// ": " and the text of the errno `error`, or "" when it is 0: the reason
-// that ends the message of a file that could not be written.
-std::string failureReason(int error);

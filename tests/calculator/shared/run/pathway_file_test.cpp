@@ -235,11 +235,7 @@ struct tracedRun {
         pid = fork();
         if (pid == 0) {
             ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-            if (run.user && (setgroups(run.user->groups.size(), run.user->groups.data()) != 0 ||
-                             setgid(run.user->gid) != 0 || setuid(run.user->uid) != 0))
-                _exit(126);
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+            execShellAs(command, run.user);
         }
         waitpid(pid, &raw, 0);
         ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
