@@ -179,8 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         allocationCase{"answerFindsNoRoomAndNoEarlierFile", answerFindsNoRoom,
                        ": out of memory before the pathway file was written\n", false},
         allocationCase{"answerRunsOutWithItsFileOpenAndNoEarlierFile", answerRunsOutWithItsFileOpen,
-                       "six_ring_and_trianglesPathway: out of memory while the pathway file was written; it is "
-                       "removed\n",
+                       "six_ring_and_trianglesPathway: out of memory while the pathway file was written\n",
                        false}),
     [](const ::testing::TestParamInfo<allocationCase>& info) { return info.param.name; });
 

@@ -2,6 +2,9 @@
 // handler, its install before main, and the answer at a safe point.
 #include "calculator/shared/run/interrupt_signal.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -23,6 +26,16 @@ namespace {
 // again first thing.
 __attribute__((constructor(101))) void installHandlerBeforeMain() { std::signal(SIGINT, signalHandler); }
 
+// Set by the handler installed for the length of openEndedByAnInterrupt:
+// only a signal that came during that open ends it (while an answer is
+// written, interruptSignal is already set).
+volatile sig_atomic_t interruptedWhileOpening = 0;
+
+void noteInterruptWhileOpening(int signal) {
+    interruptedWhileOpening = 1;
+    signalHandler(signal);
+}
+
 // Set once the answer is being written, with the status it ends with.
 bool answering = false;
 int answerStatus = 0;
@@ -30,6 +43,23 @@ int answerStatus = 0;
 }  // namespace
 
 bool answerInProgress() { return answering; }
+
+int openEndedByAnInterrupt(const char* name, int flags, mode_t mode) {
+    // No SA_RESTART: the signal makes the waiting open return EINTR.
+    struct sigaction ending {};
+    ending.sa_handler = noteInterruptWhileOpening;
+    sigemptyset(&ending.sa_mask);
+    struct sigaction before {};
+    ::sigaction(SIGINT, &ending, &before);
+    interruptedWhileOpening = interruptSignal != 0 && !answering;
+    int descriptor = -1;
+    while (!interruptedWhileOpening && (descriptor = ::open(name, flags, mode)) < 0 && errno == EINTR) {
+    }
+    const int why = descriptor < 0 && interruptedWhileOpening ? EINTR : errno;
+    ::sigaction(SIGINT, &before, nullptr);
+    errno = why;
+    return descriptor;
+}
 
 void endAnswerInProgress() {
     abandonPathwayFile();

@@ -15,6 +15,8 @@
 // (writeInterruptedPathway, in its interrupt.cpp).
 #pragma once
 
+#include <sys/types.h>
+
 #include <csignal>
 #include <cstddef>
 
@@ -29,6 +31,14 @@ constexpr sig_atomic_t OUT_OF_MEMORY_MARK = -1;
 // Records the signal and returns. In place for SIGINT before main runs, and
 // installed again by each program's main first thing.
 void signalHandler(int signal);
+
+// Opens `name` as ::open does, for a file that may make the open wait (a
+// FIFO without a reader): the handler otherwise installed resumes a call the
+// signal broke into, so an interrupt would wait with it. Here an interrupt
+// that comes while it waits, or before it (recorded and not yet answered),
+// ends the open: -1 with errno EINTR, the signal recorded for the next poll
+// to answer. Any other open is left to wait as long as it takes.
+int openEndedByAnInterrupt(const char* name, int flags, mode_t mode);
 
 // The program's own part of the answer: writes the pathway found so far.
 // Defined by each program (calculator/interrupt.cpp, suite/core/interrupt.cpp).

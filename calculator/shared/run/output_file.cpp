@@ -36,6 +36,12 @@ void descriptorStream::descriptorBuffer::fail(int why) {
 
 bool descriptorStream::descriptorBuffer::drain() {
     if (!room) return false;
+    if (emptyAtFirstDrain && !error) {
+        if (::ftruncate(descriptor, 0) == 0)
+            emptyAtFirstDrain = false;
+        else
+            fail(errno);
+    }
     for (const char* next = pbase(); next < pptr() && !error;) {
         const ssize_t written = ::write(descriptor, next, static_cast<size_t>(pptr() - next));
         if (written > 0)
@@ -99,7 +105,6 @@ resultFile::resultFile(const std::string& fileName) {
 std::string resultFileUnwritten(const std::string& fileName) {
     return fileName + ": the result file cannot be written";
 }
-
 
 void refuseUnlessWritten(resultFile& out, const std::string& fileName, const std::string& suffix) {
     out.flush();

@@ -24,6 +24,10 @@ public:
     descriptorStream& operator=(const descriptorStream&) = delete;
 
     bool is_open() const { return buffer.descriptor >= 0; }
+    // Whether the file still holds what it held when it was opened: one
+    // opened to be emptied at the first write (emptyAtFirstDrain) that has
+    // not been emptied yet.
+    bool holdsEarlierContent() const { return buffer.emptyAtFirstDrain; }
     // The errno of the first call that failed (the open, a write or the
     // close); 0 while none did.
     int failure() const { return buffer.error; }
@@ -33,6 +37,10 @@ protected:
         int descriptor = -1;
         char* room = nullptr;  // taken at the first attach
         int error = 0;
+        // Set for a file written where it stands: it is emptied when the
+        // first buffer is written out (or at the close), not at the open, so
+        // that a run ending before it writes anything leaves it whole.
+        bool emptyAtFirstDrain = false;
         int overflow(int c) override;
         int sync() override;
         // Writes out what is buffered; false once any call failed.

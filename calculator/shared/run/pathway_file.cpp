@@ -2,7 +2,6 @@
 #include "calculator/shared/run/pathway_file.h"
 
 #include <fcntl.h>
-#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -41,10 +40,10 @@ constexpr mode_t PERMISSION_BITS = 0777;
 constexpr mode_t OWNER_BITS = 0700;
 constexpr mode_t OTHERS_BITS = 07;
 constexpr int GROUP_SHIFT = 3;
-// Tries at making the file at its own name: a file that stood there and is
-// gone before it could be looked at (another run's, renamed away) is tried
-// again once.
-constexpr int OWN_NAME_TRIES = 2;
+// Looks at what stands at the name: a file that stood there and is gone
+// before it could be looked at (another run's, renamed away), or that is
+// another by the time it is opened, is looked at again, twice at most.
+constexpr int LOOK_TRIES = 3;
 // Room for the names of a file's extended attributes; a file with more than
 // fits carries some, and is written in place.
 constexpr size_t ATTRIBUTE_NAMES_BYTES = 1024;
@@ -60,6 +59,14 @@ enum class placing {
     inPlace,    // an earlier file (or a link's target) written where it is
 };
 
+// What a pathway file that could not be written whole leaves at its name.
+enum class leftAtName {
+    nothing,       // nothing of the run's, nor an earlier file
+    earlierKept,   // an earlier file, untouched
+    incomplete,    // the earlier file, emptied and partly written
+    madeFileLeft,  // a file the run made there that it could not remove
+};
+
 // The pathway file open: its name and, for one under a temporary name, that
 // name; kept apart so that an answer ending from inside an allocation can
 // remove the file without building a name.
@@ -67,15 +74,35 @@ std::string openPathwayName;
 std::string openPartialName;
 placing openPlacing = placing::none;
 int openDescriptor = -1;
+// The stream writing it, while it is open: it knows whether a file written
+// in place has been emptied yet.
+const pathwayStream* openStream = nullptr;
+// What the file opened was when it was opened (fstat); `openMadeKnown`
+// where it could be looked at.
+struct stat openMade {};
+bool openMadeKnown = false;
 // The errno of the first call on the file that failed: the open's, or, at
 // the close, the stream's (a write, the close, the rename); 0 while none did.
 int openFailure = 0;
 // Whether something stood at the name that the run has left untouched: an
 // earlier file is then kept, whatever failed.
 bool earlierUntouched = false;
+// A temporary file the run could not remove.
+bool partialLeft = false;
+// A file written in place that an earlier open of this run, broken off by
+// an answer, had already emptied: opened again, it is not whole.
+struct stat emptiedBefore {};
+bool someFileEmptiedBefore = false;
+// Set when an interrupt ended an open that waited (a FIFO without a
+// reader): the answer's own pathway file is then not waited for again.
+bool openEndedByInterrupt = false;
 // Set by noteDuePathwayFile for the answer's message.
 bool duePathwayNoted = false;
 bool duePathwayHadEarlier = false;
+
+// What the open returns where the name must be looked at again: what stood
+// there changed between the look and the open.
+constexpr int LOOK_AGAIN = -2;
 
 // Errors that say the folder or the name forbids a new file, where writing
 // the earlier file in place is still worth a try.
@@ -83,11 +110,9 @@ bool forbidsANewFile(int error) {
     return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG;
 }
 
-// The user the programs run as, as the process started as it (they never
-// change it): read from the auxiliary vector, with no system call.
-uid_t runUser() { return static_cast<uid_t>(getauxval(AT_EUID)); }
-
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool isRegularInPlace() { return openPlacing == placing::inPlace && openMadeKnown && S_ISREG(openMade.st_mode); }
 
 // Removes `name` when it is still the file `made`: another run of the same
 // name may have put its own file there since. False when the run's file is
@@ -103,8 +128,48 @@ bool removeIfStillOurs(const struct stat& made, const char* name) {
 bool removeMadeFile() {
     if (openPlacing == placing::temporary) return ::unlink(openPartialName.c_str()) == 0 || errno == ENOENT;
     if (openPlacing != placing::ownName) return true;
-    struct stat made;
-    return ::fstat(openDescriptor, &made) != 0 || removeIfStillOurs(made, openPathwayName.c_str());
+    return !openMadeKnown || removeIfStillOurs(openMade, openPathwayName.c_str());
+}
+
+// What is left at the name of the pathway file opened as `placed`, once
+// what the run made is removed (`removed` false where that failed).
+leftAtName whatIsLeft(placing placed, bool removed) {
+    switch (placed) {
+        case placing::none:
+        case placing::temporary:
+            return earlierUntouched ? leftAtName::earlierKept : leftAtName::nothing;
+        case placing::ownName:
+            return removed ? leftAtName::nothing : leftAtName::madeFileLeft;
+        case placing::inPlace:
+            break;
+    }
+    // A device or a pipe written through a link holds no file.
+    if (!openMadeKnown || !S_ISREG(openMade.st_mode)) return leftAtName::nothing;
+    const bool emptiedEarlier = someFileEmptiedBefore && sameFile(emptiedBefore, openMade);
+    const bool whole = openStream && openStream->holdsEarlierContent() && !emptiedEarlier;
+    return whole ? leftAtName::earlierKept : leftAtName::incomplete;
+}
+
+// The end of a message on a pathway file that could not be written whole:
+// "; " and what is left at its name, then "; TEMPORARY is left" where its
+// temporary file could not be removed. Allocates nothing: the answer that
+// ran out of memory says it too.
+void sayWhatIsLeft(leftAtName left) {
+    switch (left) {
+        case leftAtName::nothing:
+            break;
+        case leftAtName::earlierKept:
+            std::cerr << "; an earlier one is kept";
+            break;
+        case leftAtName::incomplete:
+            std::cerr << "; it is incomplete";
+            break;
+        case leftAtName::madeFileLeft:
+            std::cerr << "; it is left and may be incomplete";
+            break;
+    }
+    if (partialLeft) std::cerr << "; " << openPartialName << " is left";
+    std::cerr << std::endl;
 }
 
 // Whether the earlier file `name` carries what a new file would not get: an
@@ -120,16 +185,19 @@ bool carriesOwnAttributes(const char* name) {
     return false;
 }
 
-// Whether the folder of `name` is sticky and this run owns neither the
-// earlier file `earlier` nor the folder, so that a rename over the file
-// would be refused. Root may override the sticky bit.
-bool stickyFolderForbidsTheRename(const std::string& name, const struct stat& earlier) {
-    const uid_t user = runUser();
-    if (user == 0 || earlier.st_uid == user) return false;
+// Whether the symbolic link `name`, looked at as `link`, stands in a sticky
+// folder that others may write and belongs neither to the run's user nor to
+// the folder's owner: someone else may have planted it there to have the
+// run write through it. The kernel refuses to follow such a link only where
+// fs.protected_symlinks is set; the run refuses it everywhere, by the same
+// rule.
+bool plantedLink(const std::string& name, const struct stat& link) {
+    if (link.st_uid == ::geteuid()) return false;
     const size_t slash = name.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
     struct stat inside;
-    return ::stat(folder.c_str(), &inside) == 0 && (inside.st_mode & S_ISVTX) && inside.st_uid != user;
+    if (::stat(folder.c_str(), &inside) != 0) return false;
+    return (inside.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH) && inside.st_uid != link.st_uid;
 }
 
 // Fills the random part at the end of `name`, different at each call and
@@ -149,14 +217,26 @@ void fillRandomPart(std::string& name) {
     }
 }
 
+// Gives up the temporary file `descriptor`, still the run's own, so that
+// the earlier file is written in place: LOOK_AGAIN's sibling WRITE_IN_PLACE,
+// or -1 with errno where it could not be removed (it is then named).
+constexpr int WRITE_IN_PLACE = -3;
+int giveUpReplacement(int descriptor) {
+    ::close(descriptor);
+    if (::unlink(openPartialName.c_str()) == 0) return WRITE_IN_PLACE;
+    partialLeft = true;
+    return -1;
+}
+
 // A new file under a temporary name beside the earlier file `earlier`, with
-// its permission bits and, where the run may, its owner and group; -1 with
-// errno when none can be made. Until it has the earlier file's owner and
-// group it gives its group and others only what the earlier file gives
-// both (whoever opens it then keeps the descriptor); it is changed only
-// where it differs from the earlier file. Where the run may not give it the
-// earlier file's owner or group (a user other than root over another's
-// file), it still takes the earlier file's bits.
+// its owner, group and permission bits and no ACL of its own; -1 with errno
+// when none can be made, WRITE_IN_PLACE where the run cannot give it all of
+// that (a user other than root over another's file or over their own file
+// of a group they have left, root in a user namespace where the owner has no
+// uid, root without CAP_FOWNER), so that the earlier file is written in
+// place instead. Until it has the earlier file's owner and group it gives
+// its group and others only what the earlier file gives both (whoever opens
+// it then keeps the descriptor); it is changed only where it differs.
 int makeReplacement(const struct stat& earlier) {
     openPartialName = openPathwayName + PARTIAL_PATHWAY_INFIX + RANDOM_PART;
     const mode_t wanted = earlier.st_mode & PERMISSION_BITS;
@@ -169,67 +249,100 @@ int makeReplacement(const struct stat& earlier) {
         if (descriptor < 0 && errno != EEXIST) return -1;
     }
     if (descriptor < 0) return -1;
-    // Where the new file cannot be looked at, every change is made.
-    struct stat made{};
-    if (::fstat(descriptor, &made) != 0) made.st_uid = static_cast<uid_t>(-1);
-    if (made.st_uid != earlier.st_uid || made.st_gid != earlier.st_gid) {
-        if (::fchown(descriptor, earlier.st_uid, earlier.st_gid) != 0) {
-            // Not the owner's, but perhaps still the group's.
-            const int ignored = ::fchown(descriptor, static_cast<uid_t>(-1), earlier.st_gid);
-            (void)ignored;
+    // A folder's default ACL gives a new file an access ACL, which the
+    // earlier file did not have (it would be written in place) and which the
+    // change of mode below would widen: it goes before anything is written.
+    if (::fremovexattr(descriptor, ACCESS_ACL_ATTRIBUTE) != 0 && errno != ENODATA && errno != EOPNOTSUPP)
+        return giveUpReplacement(descriptor);
+    if (::fstat(descriptor, &openMade) != 0) return giveUpReplacement(descriptor);
+    const bool givenAway = openMade.st_uid != earlier.st_uid;
+    if ((givenAway || openMade.st_gid != earlier.st_gid) &&
+        ::fchown(descriptor, earlier.st_uid, earlier.st_gid) != 0)
+        return giveUpReplacement(descriptor);
+    // Once the file is another user's, the change of its mode also proves
+    // that the run may remove it from a sticky folder should its writing
+    // fail: one capability (CAP_FOWNER) grants both. Where the run lacks it,
+    // the file is made the run's again, to be removed.
+    if (givenAway || (openMade.st_mode & PERMISSION_BITS) != wanted) {
+        if (::fchmod(descriptor, wanted) != 0) {
+            if (givenAway) {
+                const int ignored = ::fchown(descriptor, openMade.st_uid, openMade.st_gid);
+                (void)ignored;
+            }
+            return giveUpReplacement(descriptor);
         }
     }
-    const bool unknown = made.st_uid == static_cast<uid_t>(-1);
-    if (unknown || (made.st_mode & PERMISSION_BITS) != wanted) ::fchmod(descriptor, wanted);
     return descriptor;
 }
 
-// Opens the earlier file `name` where it stands, emptied; never makes one.
-int openInPlace(const char* name) {
-    const int inPlace = ::open(name, O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (inPlace >= 0) openPlacing = placing::inPlace;
-    return inPlace;
+// Opens what stands at `name`, looked at as `earlier`, where it stands,
+// never making a file but through a symbolic link (a link to nothing makes
+// its target, as any open through it would): the file that was looked at,
+// else LOOK_AGAIN; -1 with errno when it cannot be opened. Not emptied: its
+// stream empties it at its first write. A FIFO at the name waits for a
+// reader, and an interrupt ends the wait.
+int openWhereItStands(const char* name, const struct stat& earlier) {
+    const bool link = S_ISLNK(earlier.st_mode);
+    const int flags = O_WRONLY | O_CLOEXEC | (link ? O_CREAT : O_NOFOLLOW);
+    const int descriptor = openEndedByAnInterrupt(name, flags, 0666);
+    if (descriptor < 0) {
+        // What was looked at is gone, or is now a link.
+        if (!link && (errno == ENOENT || errno == ELOOP)) return LOOK_AGAIN;
+        return -1;
+    }
+    openMadeKnown = ::fstat(descriptor, &openMade) == 0;
+    if (!link && (!openMadeKnown || !sameFile(openMade, earlier))) {
+        ::close(descriptor);
+        return LOOK_AGAIN;
+    }
+    openPlacing = placing::inPlace;
+    return descriptor;
 }
 
 // The descriptor of the pathway file `name`, placed as pathway_file.h says;
 // -1 with errno when it cannot be opened.
 int openPlaced(const std::string& fileName) {
     const char* name = fileName.c_str();
-    for (int tries = 0; tries < OWN_NAME_TRIES; ++tries) {
+    for (int tries = 0; tries < LOOK_TRIES; ++tries) {
         const int made = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (made >= 0) {
             openPlacing = placing::ownName;
+            openMadeKnown = ::fstat(made, &openMade) == 0;
             return made;
         }
         if (errno != EEXIST) return -1;
         struct stat earlier;
         if (::lstat(name, &earlier) != 0) continue;
         earlierUntouched = S_ISREG(earlier.st_mode);
-        if (!S_ISREG(earlier.st_mode) || earlier.st_nlink > 1) break;
-        // What kept the user from writing the earlier file still keeps
-        // them from replacing it.
-        if (::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) return -1;
-        if (carriesOwnAttributes(name) || stickyFolderForbidsTheRename(fileName, earlier)) return openInPlace(name);
-        const int replacement = makeReplacement(earlier);
-        if (replacement >= 0) {
-            openPlacing = placing::temporary;
-            return replacement;
+        if (S_ISREG(earlier.st_mode) && earlier.st_nlink == 1) {
+            // What kept the user from writing the earlier file still keeps
+            // them from replacing it.
+            if (::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) return -1;
+            if (!carriesOwnAttributes(name)) {
+                const int replacement = makeReplacement(earlier);
+                if (replacement >= 0) {
+                    openPlacing = placing::temporary;
+                    return replacement;
+                }
+                if (replacement != WRITE_IN_PLACE && !forbidsANewFile(errno)) return -1;
+                if (partialLeft) return -1;
+            }
+        } else if (S_ISLNK(earlier.st_mode) && plantedLink(fileName, earlier)) {
+            errno = EACCES;
+            return -1;
         }
-        if (!forbidsANewFile(errno)) return -1;
-        return openInPlace(name);
+        const int inPlace = openWhereItStands(name, earlier);
+        if (inPlace != LOOK_AGAIN) {
+            if (inPlace < 0 && S_ISLNK(earlier.st_mode)) {
+                // Only a file at the link's end is an earlier pathway kept.
+                const int why = errno;
+                struct stat target;
+                earlierUntouched = ::stat(name, &target) == 0 && S_ISREG(target.st_mode);
+                errno = why;
+            }
+            return inPlace;
+        }
     }
-    // A link, a file of several names, or what is not a file at all: written
-    // where it is, through the link.
-    const int inPlace = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (inPlace >= 0) {
-        openPlacing = placing::inPlace;
-        return inPlace;
-    }
-    // Only a file at the link's end is an earlier pathway kept.
-    const int why = errno;
-    struct stat target;
-    earlierUntouched = ::stat(name, &target) == 0 && S_ISREG(target.st_mode);
-    errno = why;
     return -1;
 }
 
@@ -244,22 +357,38 @@ void noteDuePathwayFile(const char* fileName) {
 
 void openPathwayFile(pathwayStream& file, const std::string& fileName) {
     // An answer reached from inside another file's writing (a run with no
-    // memory reserve) leaves nothing of that file behind.
+    // memory reserve) leaves nothing of that file behind; a file it was
+    // writing in place is no longer whole.
     removeMadeFile();
+    someFileEmptiedBefore = isRegularInPlace() && !(openStream && openStream->holdsEarlierContent());
+    if (someFileEmptiedBefore) emptiedBefore = openMade;
     openPlacing = placing::none;
+    openStream = nullptr;
+    openMadeKnown = false;
     openFailure = 0;
     earlierUntouched = false;
+    partialLeft = false;
     // Named before anything is made: an answer started by this allocation
     // finds no file open.
     openPathwayName = fileName;
-    const int descriptor = openPlaced(fileName);
+    // The answer to an interrupt that ended a wait for this file's reader
+    // does not wait again.
+    const int descriptor = openEndedByInterrupt ? (errno = EINTR, -1) : openPlaced(fileName);
     if (descriptor < 0) {
         openFailure = errno;
+        if (openFailure == EINTR && interruptSignal) {
+            openEndedByInterrupt = true;
+            // The open is a safe point: the writer has changed nothing yet.
+            pollInterrupt();
+        }
         return;
     }
-    // Opened in place, the earlier file is emptied; a new file leaves it be.
+    // Written in place, the earlier file is emptied at the first write; a
+    // new file leaves it be.
     if (openPlacing != placing::temporary) earlierUntouched = false;
     openDescriptor = descriptor;
+    openStream = &file;
+    file.buffer.emptyAtFirstDrain = isRegularInPlace();
     if (pathwayFileOpenedHook) pathwayFileOpenedHook();
     file.attach(descriptor);
 }
@@ -273,29 +402,17 @@ void abandonPathwayFile() {
         std::cerr << std::endl;
         return;
     }
-    std::cerr << openPathwayName << ": out of memory while the pathway file was written; ";
+    std::cerr << openPathwayName << ": out of memory while the pathway file was written";
     const bool removed = removeMadeFile();
-    if (openPlacing == placing::temporary)
-        std::cerr << "an earlier one is kept";
-    else if (openPlacing == placing::ownName)
-        std::cerr << (removed ? "it is removed" : "it is left and may be incomplete");
-    else
-        std::cerr << "it is incomplete";
-    if (!removed && openPlacing == placing::temporary) std::cerr << "; " << openPartialName << " is left";
-    std::cerr << std::endl;
+    partialLeft = !removed && openPlacing == placing::temporary;
+    sayWhatIsLeft(whatIsLeft(openPlacing, removed));
 }
 
 bool closePathwayFile(pathwayStream& file, const std::string& fileName) {
     bool whole = false;
-    bool madeFileLeft = false;
-    bool writtenInPlace = false;
+    bool removed = true;
     const placing placed = openPlacing;
     if (file.is_open()) {
-        // Taken before the close, to tell afterwards whether the name still
-        // holds this run's file.
-        struct stat made{};
-        const bool known =
-            placed != placing::temporary && placed != placing::none && ::fstat(file.buffer.descriptor, &made) == 0;
         // Only the outcome of the last write and of the closing tells whether
         // the whole file reached the disk.
         whole = file.closeDescriptor();
@@ -303,29 +420,24 @@ bool closePathwayFile(pathwayStream& file, const std::string& fileName) {
             file.fail(errno);
             whole = false;
         }
-        if (!whole && placed == placing::temporary) madeFileLeft = ::unlink(openPartialName.c_str()) != 0;
-        if (!whole && placed == placing::ownName) madeFileLeft = !known || !removeIfStillOurs(made, fileName.c_str());
-        // A device or a pipe written through a link holds no file.
-        writtenInPlace = placed == placing::inPlace && known && S_ISREG(made.st_mode);
+        if (!whole) removed = removeMadeFile();
+        if (!removed && placed == placing::temporary) partialLeft = true;
         openFailure = file.failure();
     }
+    const leftAtName left = whatIsLeft(placed, removed);
     openPlacing = placing::none;
+    openStream = nullptr;
     openDescriptor = -1;
     duePathwayNoted = false;
+    someFileEmptiedBefore = false;
     if (whole) return true;
     std::cout.flush();
     std::cerr << programName << ": " << fileName << ": the pathway file cannot be written";
     if (openFailure) std::cerr << ": " << std::strerror(openFailure);
-    if (earlierUntouched)
-        std::cerr << "; an earlier one is kept";
-    else if (writtenInPlace)
-        std::cerr << "; it is incomplete";
-    else if (madeFileLeft && placed == placing::ownName)
-        std::cerr << "; it is left and may be incomplete";
-    if (madeFileLeft && placed == placing::temporary) std::cerr << "; " << openPartialName << " is left";
-    std::cerr << std::endl;
+    sayWhatIsLeft(left);
     openFailure = 0;
     earlierUntouched = false;
+    partialLeft = false;
     pathwayFileLost = true;
     return false;
 }

@@ -8,20 +8,29 @@
 // - a regular file with one name: the pathway is written under a new
 //   temporary name beside it, NAME + PARTIAL_PATHWAY_INFIX + six random
 //   characters (made with O_EXCL, so never a file of the user's), given the
-//   earlier file's permission bits and, where the run may (root), its owner
-//   and group, and renamed over it once whole. An earlier file the user may
-//   not write is refused and left untouched; where the folder or the name
-//   forbids a new file (EACCES, EPERM, EROFS, ENAMETOOLONG) the earlier file
-//   is written in place; any other failure to make it (a full disk, no free
-//   descriptor) loses the pathway file and keeps the earlier one whole;
-// - a regular file that a new one could not stand in for: one that carries
-//   an access ACL or extended attributes of the user namespace (a new file
-//   would not get them), or one in a sticky folder where the run owns
-//   neither the file nor the folder (the rename would be refused): written
-//   in place, so it keeps all of that;
+//   earlier file's owner, group and permission bits and no ACL of its own
+//   (a folder's default ACL would give it one), and renamed over it once
+//   whole. An earlier file the user may not write is refused and left
+//   untouched. Where the new file cannot be given all of that (the kernel
+//   refuses the change of owner or group, or of mode once another user's:
+//   a user other than root over another's file, root in a user namespace
+//   or without CAP_FOWNER), or where the folder or the name forbids a new
+//   file (EACCES, EPERM, EROFS, ENAMETOOLONG), it is removed, still the
+//   run's own, and the earlier file is written in place; any other failure
+//   to make it (a full disk, no free descriptor) loses the pathway file and
+//   keeps the earlier one whole;
+// - a regular file that a new one could not stand in for, one that carries
+//   an access ACL or extended attributes of the user namespace: written in
+//   place, so it keeps them;
 // - a file with more than one name (a hard link), a symbolic link, or
 //   anything not a regular file: written in place, through the link, so
-//   every name holds the new pathway.
+//   every name holds the new pathway; a FIFO waits for its reader. A
+//   symbolic link in a sticky folder that others may write, owned neither
+//   by the run's user nor by the folder's owner, is not followed (someone
+//   else planted it): the pathway file cannot be written.
+// A file written in place is opened without following a link it was not
+// (O_NOFOLLOW), must be the file that was looked at (else the name is looked
+// at again), and is emptied only when the run first writes it.
 // A run removes only files it made itself. Two runs of one name in one
 // folder that each replace an earlier file by a rename each put only their
 // own whole file in place.
@@ -49,18 +58,17 @@ void noteDuePathwayFile(const char* fileName);
 
 // Opens `file` for the pathway file `fileName` as the top of this file says.
 // When it cannot be opened, `file` is left closed, and closePathwayFile
-// reports it.
+// reports it. An interrupt that ends the open (a FIFO waiting for its
+// reader) is answered there, and the answer's own pathway file is then not
+// waited for: it cannot be written, "Interrupted system call".
 void openPathwayFile(pathwayStream& file, const std::string& fileName);
 
 // For an answer that cannot finish: removes the pathway file opened and not
 // yet closed where the run made it, and says so on standard error: "PROGRAM:
-// FILE: out of memory while the pathway file was written; " and "an earlier
-// one is kept" (under a temporary name), "it is removed" (made at its own
-// name; "it is left and may be incomplete" where it could not be) or "it is
-// incomplete" (written in place), with "; TEMPORARY is left" where a
-// temporary file could not be removed. Before a file is opened:
-// "PROGRAM: out of memory before the pathway file was written", with "; an
-// earlier one is kept" where one was noted. Allocates nothing.
+// FILE: out of memory while the pathway file was written", then what is left
+// as closePathwayFile says it. Before a file is opened: "PROGRAM: out of
+// memory before the pathway file was written", with "; an earlier one is
+// kept" where one was noted. Allocates nothing.
 void abandonPathwayFile();
 
 // Set when a file that a run writes beside its result (a pathway file)
@@ -74,10 +82,11 @@ extern bool pathwayFileLost;
 // "PROGRAM: FILE: the pathway file cannot be written: REASON" on standard
 // error, REASON being the text of the first call that failed, then what is
 // left: "; an earlier one is kept" where an earlier file stands untouched,
-// "; it is incomplete" where it was being written in place, "; it is left
-// and may be incomplete" where a file the run made at the name could not be
-// removed, and "; TEMPORARY is left" where its temporary file could not be;
-// and sets pathwayFileLost. Returns whether the file is whole.
+// "; it is incomplete" where it was emptied to be written in place, "; it is
+// left and may be incomplete" where a file the run made at the name could
+// not be removed, nothing where nothing is left, and "; TEMPORARY is left"
+// where its temporary file could not be removed; and sets pathwayFileLost.
+// Returns whether the file is whole.
 bool closePathwayFile(pathwayStream& file, const std::string& fileName);
 // The exit status of a run that got to its end: 0, or REFUSAL_STATUS when a
 // pathway file was lost on the way.

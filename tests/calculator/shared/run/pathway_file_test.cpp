@@ -570,9 +570,8 @@ void stickyFolder(const pathwayRun& run) {
 }
 
 // An earlier file of a group the user belongs to besides their own, owned
-// by `owner`, of mode `mode`: the new file keeps that group and those bits,
-// and is the user's own where it was someone else's (only root may give a
-// file away).
+// by `owner`, of mode `mode`: it keeps its owner, that group and those bits
+// (another's file is written in place: only root may give a file away).
 void earlierFileOfTheirGroup(const pathwayRun& run, uid_t owner, mode_t mode) {
     constexpr gid_t OTHER_GROUP = 4242;
     pathwayRun member = run;
@@ -585,7 +584,7 @@ void earlierFileOfTheirGroup(const pathwayRun& run, uid_t owner, mode_t mode) {
     EXPECT_EQ(readFile(run.pathway), run.fresh);
     struct stat now;
     ASSERT_EQ(::lstat(run.pathway.c_str(), &now), 0);
-    EXPECT_EQ(now.st_uid, run.user->uid);
+    EXPECT_EQ(now.st_uid, owner);
     EXPECT_EQ(now.st_gid, OTHER_GROUP);
     EXPECT_EQ(now.st_mode & 07777, mode);
     EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
