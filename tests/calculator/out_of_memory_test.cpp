@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -103,14 +106,25 @@ void runNormally(const scratchFolder& dir) {
     std::filesystem::copy_file(PATHWAY, "normalPathway");
 }
 
+// What stands at the pathway file's name after the answer.
+enum class leftAfter {
+    normalRuns,    // the normal run's file, or the answer's, which is the same
+    nothing,       // nothing: there was none, and the answer's was removed
+    answersOwn,    // a file the answer made and could not remove
+    temporary,     // the normal run's file, and a temporary file beside it
+};
+
 struct allocationCase {
     const char* name;
     void (*failAnAllocation)();
-    // The end of standard error. When the answer runs out, the earlier
-    // pathway file is left; else the answer writes it.
+    // The end of standard error (a regular expression). When the answer
+    // runs out, the earlier pathway file is left; else the answer writes it.
     const char* message;
     // Whether the normal run's pathway file stays for the answer to find.
     bool earlierFile = true;
+    leftAfter left = leftAfter::normalRuns;
+    // Done to the earlier file before the answer (in the child), or null.
+    void (*prepare)() = nullptr;
 };
 void PrintTo(const allocationCase& c, std::ostream* out) { *out << c.name; }
 
@@ -138,20 +152,58 @@ void answerRunsOutWithItsFileOpen() {
     kept = ::operator new(size_t{1} << 36);
 }
 
+// Makes the folder `dir` one where files can be made but not removed (or,
+// with `on` false, an ordinary one again); false where its file system has
+// no such flag.
+bool appendOnly(const char* dir, bool on) {
+    const int folder = ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    bool done = folder >= 0 && ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    done = done && ::ioctl(folder, FS_IOC_SETFLAGS, &flags) == 0;
+    if (folder >= 0) ::close(folder);
+    return done;
+}
+
+// As answerRunsOutWithItsFileOpen, where the file the answer made cannot be
+// removed.
+void answerRunsOutWhereNothingCanBeRemoved() {
+    pathwayFileOpenedHook = [] {
+        if (!appendOnly(".", true)) _exit(94);
+        takeAllRoom();
+    };
+    limitAddressSpace(HEADROOM_BYTES);
+    kept = ::operator new(size_t{1} << 36);
+}
+
+// Gives the earlier file a user attribute: it is written in place.
+void giveTheEarlierFileAnAttribute() {
+    const char note[] = "kept with the file";
+    if (::setxattr(PATHWAY.c_str(), "user.note", note, sizeof note - 1, 0) != 0) _exit(95);
+}
+
 class AllocationPath : public ::testing::TestWithParam<allocationCase> {};
 
 TEST_P(AllocationPath, EndsWithStatus3AndAPathwayOfTheIndex) {
     const allocationCase& c = GetParam();
     scratchFolder dir;
     dir.copyIn(fixture(MOLECULE), MOLECULE);
+    if (c.failAnAllocation == answerRunsOutWhereNothingCanBeRemoved &&
+        !(appendOnly(dir.path.c_str(), true) && appendOnly(dir.path.c_str(), false)))
+        GTEST_SKIP() << "no folder here can be made append-only (root, on a file system that has the flag)";
+    if (c.prepare == giveTheEarlierFileAnAttribute &&
+        ::setxattr(dir.path.c_str(), "user.probe", "1", 1, 0) != 0)
+        GTEST_SKIP() << "this file system takes no user attribute: " << std::strerror(errno);
     EXPECT_EXIT(
         {
             runNormally(dir);
             if (!c.earlierFile) std::filesystem::remove(PATHWAY);
+            if (c.prepare) c.prepare();
             c.failAnAllocation();
             _exit(92);
         },
         ::testing::ExitedWithCode(OUT_OF_MEMORY_STATUS), std::string(c.message) + "$");
+    appendOnly(dir.path.c_str(), false);
     const std::string console = readFile(dir.file("stdout.txt"));
     std::smatch found;
     ASSERT_TRUE(std::regex_search(console, found, std::regex("Out of memory\\. Lowest AI found: (\\d+)\n"))) << console;
@@ -160,11 +212,13 @@ TEST_P(AllocationPath, EndsWithStatus3AndAPathwayOfTheIndex) {
     // The answer's pathway is the normal run's: the tables it walks are
     // whole. An answer that ran out leaves the normal run's file, or none
     // where there was none.
-    if (c.earlierFile)
+    if (c.left == leftAfter::normalRuns || c.left == leftAfter::temporary) {
         EXPECT_EQ(readFile(dir.file(PATHWAY)), readFile(dir.file("normalPathway")));
-    else
-        EXPECT_FALSE(fileExists(dir.file(PATHWAY)));
-    for (const std::string& name : filesIn(dir.path)) EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
+    }
+    EXPECT_EQ(fileExists(dir.file(PATHWAY)), c.left != leftAfter::nothing);
+    size_t temporaries = 0;
+    for (const std::string& name : filesIn(dir.path)) temporaries += name.find(".partial") != std::string::npos;
+    EXPECT_EQ(temporaries, c.left == leftAfter::temporary ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,10 +231,24 @@ INSTANTIATE_TEST_SUITE_P(
                        "six_ring_and_trianglesPathway: out of memory while the pathway file was written; an "
                        "earlier one is kept\n"},
         allocationCase{"answerFindsNoRoomAndNoEarlierFile", answerFindsNoRoom,
-                       ": out of memory before the pathway file was written\n", false},
+                       ": out of memory before the pathway file was written\n", false, leftAfter::nothing},
         allocationCase{"answerRunsOutWithItsFileOpenAndNoEarlierFile", answerRunsOutWithItsFileOpen,
-                       "six_ring_and_trianglesPathway: out of memory while the pathway file was written\n",
-                       false}),
+                       "six_ring_and_trianglesPathway: out of memory while the pathway file was written\n", false,
+                       leftAfter::nothing},
+        // Written in place, the earlier file is not emptied before the
+        // answer writes it: it is kept whole.
+        allocationCase{"answerRunsOutWithAFileInPlaceOpen", answerRunsOutWithItsFileOpen,
+                       "six_ring_and_trianglesPathway: out of memory while the pathway file was written; an "
+                       "earlier one is kept\n",
+                       true, leftAfter::normalRuns, giveTheEarlierFileAnAttribute},
+        allocationCase{"answerCannotRemoveItsFile", answerRunsOutWhereNothingCanBeRemoved,
+                       "six_ring_and_trianglesPathway: out of memory while the pathway file was written; it is "
+                       "left and may be incomplete\n",
+                       false, leftAfter::answersOwn},
+        allocationCase{"answerCannotRemoveItsTemporaryFile", answerRunsOutWhereNothingCanBeRemoved,
+                       "six_ring_and_trianglesPathway: out of memory while the pathway file was written; an "
+                       "earlier one is kept; six_ring_and_trianglesPathway\\.partial\\.[A-Za-z0-9]{6} is left\n",
+                       true, leftAfter::temporary}),
     [](const ::testing::TestParamInfo<allocationCase>& info) { return info.param.name; });
 
 // A nothrow request the address space cannot hold answers null, and the

@@ -39,7 +39,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const EARLIER = "an earlier pathway";
+// An earlier pathway longer than any the runs write, and than a stream's
+// buffer: a file written in place that was not emptied keeps a tail of it.
+const std::string EARLIER = [] {
+    std::string text;
+    while (text.size() < 3 * 8192) text += "an earlier pathway\n";
+    return text;
+}();
 const char* const USERS_OWN = "a file of the user's";
 
 // A way a pathway file is written: the program, its arguments, the input it
@@ -94,11 +100,14 @@ struct pathwayRun {
     std::string fresh;    // the pathway the writer writes where nothing stood
     std::optional<otherUser> user;
     std::shared_ptr<const reachableProgram> program = {};  // the writer's program as `user` reaches it
+    // A command the program is run through (a user namespace, fewer
+    // capabilities), or "".
+    std::string launcher = {};
 };
 
 std::string consoleCommand(const pathwayRun& run, const std::string& args, const std::string& console) {
     const std::string binary = run.program ? run.program->path : std::string(run.writer.binary);
-    return "cd '" + run.folder + "' && exec '" + binary + "' " + args + " > '" + run.dir + "/" + console +
+    return "cd '" + run.folder + "' && exec " + run.launcher + " '" + binary + "' " + args + " > '" + run.dir + "/" + console +
            ".out' 2> '" + run.dir + "/" + console + ".err'";
 }
 
@@ -569,23 +578,29 @@ void stickyFolder(const pathwayRun& run) {
     EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
 }
 
-// An earlier file of a group the user belongs to besides their own, owned
-// by `owner`, of mode `mode`: it keeps its owner, that group and those bits
-// (another's file is written in place: only root may give a file away).
-void earlierFileOfTheirGroup(const pathwayRun& run, uid_t owner, mode_t mode) {
-    constexpr gid_t OTHER_GROUP = 4242;
-    pathwayRun member = run;
-    member.user->groups = {OTHER_GROUP};
+// Ids no account of the machine has: a group the user may belong to, and an
+// owner that is no one the run could be.
+constexpr gid_t OTHER_GROUP = 4242;
+constexpr uid_t OTHER_OWNER = 4243;
+
+// An earlier file owned by `owner` and `group`, of mode `mode`, run as the
+// unprivileged user, a member of `group` where `member`: the new pathway
+// keeps that owner, group and bits. Where the user may not give a new file
+// all of them (another's file, or a group they have left), the earlier
+// file is written in place.
+void earlierFileKeepsItsOwner(const pathwayRun& run, uid_t owner, gid_t group, mode_t mode, bool member) {
+    pathwayRun runner = run;
+    if (member) runner.user->groups = {group};
     writeFile(run.pathway, EARLIER);
-    ASSERT_EQ(::chown(run.pathway.c_str(), owner, OTHER_GROUP), 0);
+    ASSERT_EQ(::chown(run.pathway.c_str(), owner, group), 0);
     ASSERT_EQ(::chmod(run.pathway.c_str(), mode), 0);
-    const runResult r = runWriter(member, run.writer.args);
+    const runResult r = runWriter(runner, run.writer.args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readFile(run.pathway), run.fresh);
     struct stat now;
     ASSERT_EQ(::lstat(run.pathway.c_str(), &now), 0);
     EXPECT_EQ(now.st_uid, owner);
-    EXPECT_EQ(now.st_gid, OTHER_GROUP);
+    EXPECT_EQ(now.st_gid, group);
     EXPECT_EQ(now.st_mode & 07777, mode);
     EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
 }
@@ -597,7 +612,6 @@ void earlierFileOfTheirGroup(const pathwayRun& run, uid_t owner, mode_t mode) {
 void groupShutOutOfTheEarlierFile(const pathwayRun& run) {
     if (!childrenCanBeTraced()) GTEST_SKIP() << "no child process can be traced here";
 #if defined(__x86_64__)
-    constexpr gid_t OTHER_GROUP = 4242;
     writeFile(run.pathway, EARLIER);
     ASSERT_EQ(::chown(run.pathway.c_str(), 0, OTHER_GROUP), 0);
     ASSERT_EQ(::chmod(run.pathway.c_str(), 0604), 0);
@@ -621,9 +635,248 @@ void groupShutOutOfTheEarlierFile(const pathwayRun& run) {
 #endif
 }
 
-void ownFileOfAnotherGroup(const pathwayRun& run) { earlierFileOfTheirGroup(run, run.user->uid, 0640); }
+void ownFileOfAnotherGroup(const pathwayRun& run) {
+    earlierFileKeepsItsOwner(run, run.user->uid, OTHER_GROUP, 0640, true);
+}
 
-void othersFileOfTheirGroup(const pathwayRun& run) { earlierFileOfTheirGroup(run, 0, 0660); }
+void othersFileOfTheirGroup(const pathwayRun& run) { earlierFileKeepsItsOwner(run, 0, OTHER_GROUP, 0660, true); }
+
+// In a folder anyone may write, without the sticky bit: the run may rename
+// over the file, but not give the new one its owner.
+void othersFileInAnOpenFolder(const pathwayRun& run) {
+    earlierFileKeepsItsOwner(run, OTHER_OWNER, OTHER_OWNER, 0666, false);
+}
+
+void ownFileOfAGroupTheyLeft(const pathwayRun& run) {
+    earlierFileKeepsItsOwner(run, run.user->uid, OTHER_GROUP, 0640, false);
+}
+
+// The run's folder gives the unprivileged user read and write by its
+// default ACL, which a new file inherits; root's earlier 0640 file carries
+// no ACL and shuts that user out. The new pathway carries none either, and
+// still shuts them out.
+void defaultAclOfTheFolder(const pathwayRun& run) {
+    const otherUser nobody = unprivilegedUser();
+    // The earlier file is made first: it would inherit the ACL too.
+    writeFile(run.pathway, EARLIER);
+    ASSERT_EQ(::chmod(run.pathway.c_str(), 0640), 0);
+    const std::string acl = accessAclOf(nobody.uid);
+    if (::setxattr(run.folder.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "this file system takes no default ACL: " << std::strerror(errno);
+    const runResult r = runWriter(run, run.writer.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(run.pathway), run.fresh);
+    EXPECT_EQ(attributeOf(run.pathway, "system.posix_acl_access"), "");
+    EXPECT_EQ(permissionsOf(run.pathway), 0640u);
+    EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
+    const reachableProgram reader("/bin/cat", nobody);
+    const std::string why = reader.unreachableFrom(run.folder);
+    if (!why.empty()) GTEST_SKIP() << why;
+    EXPECT_NE(runShell("cat '" + run.pathway + "' > /dev/null 2>&1", nobody), 0) << "the folder's ACL let them read it";
+}
+
+// A file of root's outside the run's folder, which a link planted by another
+// user points to.
+std::string rootsPrivateFile(const pathwayRun& run) {
+    const std::string target = run.dir + "/roots";
+    writeFile(target, EARLIER);
+    EXPECT_EQ(::chmod(target.c_str(), 0600), 0);
+    return target;
+}
+
+// Puts at the pathway file's name a symbolic link to `target` owned by the
+// unprivileged user, as they would plant it.
+void plantLink(const pathwayRun& run, const std::string& target) {
+    const otherUser nobody = unprivilegedUser();
+    fs::create_symlink(target, run.pathway);
+    EXPECT_EQ(::lchown(run.pathway.c_str(), nobody.uid, nobody.gid), 0);
+}
+
+// What a run as root leaves where a planted link stood at the name: nothing
+// written through it.
+void checkThePlantedLinkRefused(const pathwayRun& run, const runResult& r, const std::string& target) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(lostMessage(run) + ": " + std::strerror(EACCES) + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(target), EARLIER);
+    EXPECT_TRUE(fs::is_symlink(run.pathway));
+    EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
+}
+
+// Root's sticky folder, anyone may write it: a link the unprivileged user
+// planted there is not followed, whatever fs.protected_symlinks says.
+void linkPlantedInAStickyFolder(const pathwayRun& run) {
+    ASSERT_EQ(::chmod(run.folder.c_str(), 01777), 0);
+    const std::string target = rootsPrivateFile(run);
+    plantLink(run, target);
+    checkThePlantedLinkRefused(run, runWriter(run, run.writer.args), target);
+}
+
+// The unprivileged user's own writable file in root's sticky folder, with
+// a user attribute (so written in place), is swapped for a planted link
+// while the run is between its look at the name and its open: the open does
+// not follow the link.
+void linkSwappedInBeforeTheOpen(const pathwayRun& run) {
+    if (!childrenCanBeTraced()) GTEST_SKIP() << "no child process can be traced here";
+#if defined(__x86_64__)
+    const otherUser nobody = unprivilegedUser();
+    ASSERT_EQ(::chmod(run.folder.c_str(), 01777), 0);
+    const std::string target = rootsPrivateFile(run);
+    writeFile(run.pathway, EARLIER);
+    ASSERT_EQ(::chown(run.pathway.c_str(), nobody.uid, nobody.gid), 0);
+    ASSERT_EQ(::chmod(run.pathway.c_str(), 0666), 0);
+    const char* const note = "kept with the file";
+    if (::setxattr(run.pathway.c_str(), "user.note", note, std::strlen(note), 0) != 0)
+        GTEST_SKIP() << "this file system takes no user attribute: " << std::strerror(errno);
+    tracedRun traced(run, run.writer.args, "console");
+    // The open of the name that does not make a file: the one in place.
+    const bool held = traced.runUntil([&](const user_regs_struct& regs) {
+        return static_cast<long long>(regs.orig_rax) == SYS_openat && enteringCall(regs) &&
+               !(regs.rdx & O_EXCL) && textIn(traced.pid, regs.rsi) == run.writer.pathway;
+    });
+    EXPECT_TRUE(held) << "the run opened no file in place";
+    fs::remove(run.pathway);
+    plantLink(run, target);
+    traced.finish();
+    runResult r;
+    r.status = traced.status();
+    r.err = readFile(run.dir + "/console.err");
+    checkThePlantedLinkRefused(run, r, target);
+#endif
+}
+
+// The unprivileged user's writable 0666 file in a sticky folder of another
+// owner, as root runs where the kernel does not let it act for every user:
+// the earlier file is written in place, keeps its owner, and no temporary
+// file is left.
+void stickyFolderOfAnotherOwner(const pathwayRun& run) {
+    const otherUser nobody = unprivilegedUser();
+    ASSERT_EQ(::chown(run.folder.c_str(), OTHER_OWNER, OTHER_OWNER), 0);
+    ASSERT_EQ(::chmod(run.folder.c_str(), 01777), 0);
+    writeFile(run.pathway, EARLIER);
+    ASSERT_EQ(::chown(run.pathway.c_str(), nobody.uid, nobody.gid), 0);
+    ASSERT_EQ(::chmod(run.pathway.c_str(), 0666), 0);
+    const runResult r = runWriter(run, run.writer.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(run.pathway), run.fresh);
+    EXPECT_EQ(ownerOf(run.pathway), nobody.uid);
+    EXPECT_EQ(permissionsOf(run.pathway), 0666u);
+    EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
+}
+
+// A writer's run started in the background, with a FIFO at its pathway
+// file's name; killed, should it outlive the test.
+struct runAtAFifo {
+    pid_t pid = -1;
+    int raw = 0;
+    bool ended = false;
+
+    explicit runAtAFifo(const pathwayRun& run) {
+        EXPECT_EQ(::mkfifo(run.pathway.c_str(), 0666), 0);
+        const std::string command = consoleCommand(run, run.writer.args, "console");
+        pid = fork();
+        if (pid == 0) execShellAs(command, run.user);
+    }
+    ~runAtAFifo() {
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &raw, 0);
+        }
+    }
+    runAtAFifo(const runAtAFifo&) = delete;
+    runAtAFifo& operator=(const runAtAFifo&) = delete;
+
+    // Whether it waits in an open (its only wait at a FIFO without a reader),
+    // as /proc tells; the search before is over in milliseconds.
+    bool waitsInAnOpen() const {
+        std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+        long long number = -1;
+        return call >> number && (number == SYS_openat || number == SYS_open);
+    }
+    // Waits until it waits in its open, a minute at most: false when it
+    // never did.
+    bool untilItWaits() {
+        for (int looks = 0; looks < 6000; ++looks) {
+            if (waitpid(pid, &raw, WNOHANG) == pid) {
+                ended = true;
+                return false;
+            }
+            if (waitsInAnOpen()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    // Waits for its end, a minute at most; its exit status, or -1.
+    int status() {
+        for (int looks = 0; !ended && looks < 6000; ++looks) {
+            ended = waitpid(pid, &raw, WNOHANG) == pid;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return ended && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+};
+
+// A FIFO at the name without a reader: the run waits for one, and an
+// interrupt ends it as it ends any run, with status 2 and the interrupt
+// line; the pathway cannot be written.
+void fifoWithoutAReader(const pathwayRun& run) {
+    runAtAFifo fifo(run);
+    ASSERT_TRUE(fifo.untilItWaits()) << "the run never waited at the FIFO: " << readFile(run.dir + "/console.err");
+    kill(fifo.pid, SIGINT);
+    EXPECT_EQ(fifo.status(), SIGINT) << "the interrupt did not end the wait";
+    EXPECT_NE(readFile(run.dir + "/console.out").find("Interrupt signal received. Lowest AI found: "),
+              std::string::npos);
+    const std::string err = readFile(run.dir + "/console.err");
+    EXPECT_NE(err.find(lostMessage(run) + ": " + std::strerror(EINTR) + "\n"), std::string::npos) << err;
+    struct stat named;
+    EXPECT_TRUE(::lstat(run.pathway.c_str(), &named) == 0 && S_ISFIFO(named.st_mode));
+}
+
+// A reader that comes once the run waits gets the whole pathway.
+void fifoWithALateReader(const pathwayRun& run) {
+    runAtAFifo fifo(run);
+    ASSERT_TRUE(fifo.untilItWaits()) << "the run never waited at the FIFO: " << readFile(run.dir + "/console.err");
+    const int reader = ::open(run.pathway.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::string read;
+    char chunk[4096];
+    for (int waits = 0; waits < 600;) {
+        const ssize_t got = ::read(reader, chunk, sizeof chunk);
+        if (got > 0) {
+            read.append(chunk, static_cast<size_t>(got));
+        } else if (got == 0 && !read.empty()) {
+            break;
+        } else {
+            // Nothing yet (EAGAIN), or no writer yet (0 before any byte).
+            ++waits;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    ::close(reader);
+    EXPECT_EQ(fifo.status(), 0) << readFile(run.dir + "/console.err");
+    EXPECT_EQ(read, run.fresh);
+}
+
+// Runs `check` on `run` through `launcher`, or skips where the machine does
+// not let the launcher run a program.
+void throughLauncher(const pathwayRun& run, const std::string& launcher, void (*check)(const pathwayRun&)) {
+    if (runShell(launcher + " true > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "'" << launcher << "' cannot run a program here";
+    pathwayRun launched = run;
+    launched.launcher = launcher;
+    check(launched);
+}
+
+// Root in a user namespace of its own, as in a rootless container: the
+// file's owner and the folder's have no uid there.
+void rootInAUserNamespace(const pathwayRun& run) {
+    throughLauncher(run, "unshare -r", stickyFolderOfAnotherOwner);
+}
+
+// Root without CAP_FOWNER: it may give a file away but not change its mode
+// after, nor remove it from a sticky folder.
+void rootWithoutFowner(const pathwayRun& run) {
+    throughLauncher(run, "setpriv --bounding-set -fowner", stickyFolderOfAnotherOwner);
+}
 
 bool isPathwayOrItsTemporary(const pathwayRun& run, const std::string& opened) {
     const std::string pathway = run.writer.pathway;
@@ -656,6 +909,23 @@ void writeThatWritesNothing(const pathwayRun& run) { failingCallKeepsTheEarlierF
 
 void closeFailsAfterTheTemporaryFileIsWritten(const pathwayRun& run) {
     failingCallKeepsTheEarlierFile(run, SYS_close, -EIO, EIO);
+}
+
+// An earlier file written in place (it carries a user attribute) whose
+// write fails: emptied by then, it is incomplete, and the message says so.
+void writeFailsInPlace(const pathwayRun& run) {
+    if (!childrenCanBeTraced()) GTEST_SKIP() << "no child process can be traced here";
+    writeFile(run.pathway, EARLIER);
+    const char* const note = "kept with the file";
+    if (::setxattr(run.pathway.c_str(), "user.note", note, std::strlen(note), 0) != 0)
+        GTEST_SKIP() << "this file system takes no user attribute: " << std::strerror(errno);
+    const runResult r = runWithFailingCall(
+        run, [&](const std::string& opened) { return opened == run.writer.pathway; }, SYS_write, -ENOSPC);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(lostMessage(run) + ": " + std::strerror(ENOSPC) + "; it is incomplete\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
 }
 
 // A file made at its own name whose close fails is removed.
@@ -755,10 +1025,20 @@ INSTANTIATE_TEST_SUITE_P(
                     earlierFileCase{"stickyFolder", true, true, false, stickyFolder},
                     earlierFileCase{"ownFileOfAnotherGroup", true, true, false, ownFileOfAnotherGroup},
                     earlierFileCase{"othersFileOfTheirGroup", true, true, false, othersFileOfTheirGroup},
+                    earlierFileCase{"othersFileInAnOpenFolder", true, true, false, othersFileInAnOpenFolder},
+                    earlierFileCase{"ownFileOfAGroupTheyLeft", true, true, false, ownFileOfAGroupTheyLeft},
                     earlierFileCase{"groupShutOutOfTheEarlierFile", false, true, false, groupShutOutOfTheEarlierFile},
+                    earlierFileCase{"defaultAclOfTheFolder", false, true, false, defaultAclOfTheFolder},
+                    earlierFileCase{"linkPlantedInAStickyFolder", false, true, false, linkPlantedInAStickyFolder},
+                    earlierFileCase{"linkSwappedInBeforeTheOpen", false, true, false, linkSwappedInBeforeTheOpen},
+                    earlierFileCase{"rootInAUserNamespace", false, true, false, rootInAUserNamespace},
+                    earlierFileCase{"rootWithoutFowner", false, true, false, rootWithoutFowner},
+                    earlierFileCase{"fifoWithoutAReader", false, false, false, fifoWithoutAReader},
+                    earlierFileCase{"fifoWithALateReader", false, false, false, fifoWithALateReader},
                     earlierFileCase{"writeFailsAfterTheTemporaryFileIsMade", false, false, false,
                                     writeFailsAfterTheTemporaryFileIsMade},
                     earlierFileCase{"writeThatWritesNothing", false, false, false, writeThatWritesNothing},
+                    earlierFileCase{"writeFailsInPlace", false, false, false, writeFailsInPlace},
                     earlierFileCase{"closeFailsAfterTheTemporaryFileIsWritten", false, false, false,
                                     closeFailsAfterTheTemporaryFileIsWritten},
                     earlierFileCase{"closeFailsWhereNothingStood", false, false, false, closeFailsWhereNothingStood},
