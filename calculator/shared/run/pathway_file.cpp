@@ -100,9 +100,11 @@ bool openEndedByInterrupt = false;
 bool duePathwayNoted = false;
 bool duePathwayHadEarlier = false;
 
-// What the open returns where the name must be looked at again: what stood
-// there changed between the look and the open.
+// What an open returns where the name must be looked at again (what stood
+// there changed between the look and the open), and where the earlier file
+// is to be written in place instead of replaced.
 constexpr int LOOK_AGAIN = -2;
+constexpr int WRITE_IN_PLACE = -3;
 
 // Errors that say the folder or the name forbids a new file, where writing
 // the earlier file in place is still worth a try.
@@ -128,7 +130,8 @@ bool removeIfStillOurs(const struct stat& made, const char* name) {
 bool removeMadeFile() {
     if (openPlacing == placing::temporary) return ::unlink(openPartialName.c_str()) == 0 || errno == ENOENT;
     if (openPlacing != placing::ownName) return true;
-    return !openMadeKnown || removeIfStillOurs(openMade, openPathwayName.c_str());
+    // A file that could not be looked at cannot be told from another's.
+    return openMadeKnown && removeIfStillOurs(openMade, openPathwayName.c_str());
 }
 
 // What is left at the name of the pathway file opened as `placed`, once
@@ -218,9 +221,8 @@ void fillRandomPart(std::string& name) {
 }
 
 // Gives up the temporary file `descriptor`, still the run's own, so that
-// the earlier file is written in place: LOOK_AGAIN's sibling WRITE_IN_PLACE,
-// or -1 with errno where it could not be removed (it is then named).
-constexpr int WRITE_IN_PLACE = -3;
+// the earlier file is written in place: WRITE_IN_PLACE, or -1 with errno
+// where it could not be removed (it is then named).
 int giveUpReplacement(int descriptor) {
     ::close(descriptor);
     if (::unlink(openPartialName.c_str()) == 0) return WRITE_IN_PLACE;
