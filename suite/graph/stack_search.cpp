@@ -12,6 +12,7 @@
 #include <iostream>
 #include <vector>
 
+#include "calculator/shared/run/run_limits.h"
 #include "suite/core/entry_points.h"
 #include "suite/core/globals.h"
 #include "suite/core/recursive_search.h"
@@ -62,7 +63,12 @@ void bnbLight(molGraph& input, std::ostream& out) {
     std::stack<lightAssemblyState> stack;
     stack.push(root);
     bool ok = true;
-    const int best = selfTerminatingLoop(false, stack, ok);
+    int best = NO_INDEX_YET;
+    {
+        // The growths and releases of the search's tables answer its budget too.
+        const budgetBetweenSlices sliced(timeLimitReached, runTimeMax);
+        best = selfTerminatingLoop(false, stack, ok);
+    }
     if (ok)
         out << best << "\n";
     else

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -350,10 +351,20 @@ public:
                                   fs::perms::others_read | fs::perms::others_exec);
     }
     // Why the user cannot enter `dir` and run the program from there (a
-    // temporary folder only root may enter, say), or "" where they can.
+    // temporary folder only root may enter, or one mounted noexec, say), or
+    // "" where they can.
     std::string unreachableFrom(const std::string& dir) const {
         if (!user || runShell("cd '" + dir + "' && test -x '" + path + "'", user) == 0) return "";
-        return "user " + std::to_string(user->uid) + " cannot enter " + dir + " or run " + path +
+        const std::string who = "user " + std::to_string(user->uid);
+        // On a noexec mount the check fails with every folder open: no one
+        // runs a program from there, and the remedy is a temporary folder
+        // elsewhere, not other permissions.
+        struct statvfs mounted {};
+        if (statvfs(copies->path.c_str(), &mounted) == 0 && (mounted.f_flag & ST_NOEXEC))
+            return who + " cannot run " + path + ": the temporary folder it was copied into (TMPDIR, " +
+                   std::filesystem::path(copies->path).parent_path().string() +
+                   ") is on a noexec mount, where no program may be run";
+        return who + " cannot enter " + dir + " or run " + path +
                ": a folder on their path (the temporary folder, TMPDIR) is closed to them";
     }
     std::string path;

@@ -385,13 +385,16 @@ TEST(FlatTables, AGrowthABudgetStopsLeavesTheTableWholeAndStopsTheSearch) {
             const std::unique_ptr<budgetSpentAfterChecks> budget = budgetOf(c);
             add();
             expectWhole();
-            EXPECT_EQ(table.capacity(), c.toItsEnd ? 2 * capacity : capacity);
+            EXPECT_EQ(table.capacity(), c.toItsEnd ? 2 * capacity : capacity)
+                << (c.toItsEnd ? "the growth did not go to its end" : "the spent budget did not stop the growth");
             EXPECT_EQ(&table.slot(table.held(maskOfNumber(0))).second == first, !c.toItsEnd);
             if (!budget) continue;
             EXPECT_EQ(budget->stopped(), !c.toItsEnd);
             EXPECT_EQ(budget->stopsAtNextSafePoint(), !c.toItsEnd);
             if (c.toItsEnd) continue;
-            while (8 * (table.size() + 1) <= flatMaskTables::STOPPED_GROWTH_EIGHTHS * table.capacity()) add();
+            // Up to the mark of the storage it kept: a table that grew after
+            // all would never reach the mark of its grown storage.
+            while (8 * (table.size() + 1) <= flatMaskTables::STOPPED_GROWTH_EIGHTHS * capacity) add();
             EXPECT_EQ(table.capacity(), capacity);
             add();
             EXPECT_EQ(table.capacity(), 2 * capacity);
@@ -410,7 +413,9 @@ TEST(FlatTables, ASetWhoseGrowthABudgetStoppedHoldsEveryMask) {
         set.emplace(maskOfNumber(n), maskOfNumber(n));
     const size_t capacity = set.capacity();
     const budgetSpentAfterChecks budget(0);
-    for (; 8 * (set.size() + 1) <= flatMaskTables::STOPPED_GROWTH_EIGHTHS * set.capacity(); ++n)
+    // Up to the mark of the storage it has: a set that grew after all would
+    // never reach the mark of its grown storage.
+    for (; 8 * (set.size() + 1) <= flatMaskTables::STOPPED_GROWTH_EIGHTHS * capacity; ++n)
         EXPECT_TRUE(set.emplace(maskOfNumber(n), maskOfNumber(n)).second);
     EXPECT_EQ(set.capacity(), capacity);
     EXPECT_TRUE(budget.stopped());
