@@ -77,9 +77,18 @@ int openDescriptor = -1;
 // The stream writing it, while it is open: it knows whether a file written
 // in place has been emptied yet.
 const pathwayStream* openStream = nullptr;
+// Which file a name or a descriptor is, and whether it is a regular one.
+struct fileSeen {
+    dev_t device = 0;
+    ino_t inode = 0;
+    mode_t mode = 0;
+};
+fileSeen seenAs(const struct stat& s) { return fileSeen{s.st_dev, s.st_ino, s.st_mode}; }
+bool sameFile(const fileSeen& a, const fileSeen& b) { return a.device == b.device && a.inode == b.inode; }
+
 // What the file opened was when it was opened (fstat); `openMadeKnown`
 // where it could be looked at.
-struct stat openMade {};
+fileSeen openMade;
 bool openMadeKnown = false;
 // The errno of the first call on the file that failed: the open's, or, at
 // the close, the stream's (a write, the close, the rename); 0 while none did.
@@ -91,7 +100,7 @@ bool earlierUntouched = false;
 bool partialLeft = false;
 // A file written in place that an earlier open of this run, broken off by
 // an answer, had already emptied: opened again, it is not whole.
-struct stat emptiedBefore {};
+fileSeen emptiedBefore;
 bool someFileEmptiedBefore = false;
 // Set when an interrupt ended an open that waited (a FIFO without a
 // reader): the answer's own pathway file is then not waited for again.
@@ -112,16 +121,23 @@ bool forbidsANewFile(int error) {
     return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+// Notes in openMade which file `descriptor` is; false where it cannot be
+// looked at.
+bool lookAt(int descriptor) {
+    struct stat opened;
+    if (::fstat(descriptor, &opened) != 0) return false;
+    openMade = seenAs(opened);
+    return true;
+}
 
-bool isRegularInPlace() { return openPlacing == placing::inPlace && openMadeKnown && S_ISREG(openMade.st_mode); }
+bool isRegularInPlace() { return openPlacing == placing::inPlace && openMadeKnown && S_ISREG(openMade.mode); }
 
 // Removes `name` when it is still the file `made`: another run of the same
 // name may have put its own file there since. False when the run's file is
 // still there.
-bool removeIfStillOurs(const struct stat& made, const char* name) {
+bool removeIfStillOurs(const fileSeen& made, const char* name) {
     struct stat named;
-    if (::lstat(name, &named) != 0 || !sameFile(made, named)) return true;
+    if (::lstat(name, &named) != 0 || !sameFile(made, seenAs(named))) return true;
     return ::unlink(name) == 0;
 }
 
@@ -147,7 +163,7 @@ leftAtName whatIsLeft(placing placed, bool removed) {
             break;
     }
     // A device or a pipe written through a link holds no file.
-    if (!openMadeKnown || !S_ISREG(openMade.st_mode)) return leftAtName::nothing;
+    if (!openMadeKnown || !S_ISREG(openMade.mode)) return leftAtName::nothing;
     const bool emptiedEarlier = someFileEmptiedBefore && sameFile(emptiedBefore, openMade);
     const bool whole = openStream && openStream->holdsEarlierContent() && !emptiedEarlier;
     return whole ? leftAtName::earlierKept : leftAtName::incomplete;
@@ -256,19 +272,20 @@ int makeReplacement(const struct stat& earlier) {
     // change of mode below would widen: it goes before anything is written.
     if (::fremovexattr(descriptor, ACCESS_ACL_ATTRIBUTE) != 0 && errno != ENODATA && errno != EOPNOTSUPP)
         return giveUpReplacement(descriptor);
-    if (::fstat(descriptor, &openMade) != 0) return giveUpReplacement(descriptor);
-    const bool givenAway = openMade.st_uid != earlier.st_uid;
-    if ((givenAway || openMade.st_gid != earlier.st_gid) &&
+    struct stat made;
+    if (::fstat(descriptor, &made) != 0) return giveUpReplacement(descriptor);
+    const bool givenAway = made.st_uid != earlier.st_uid;
+    if ((givenAway || made.st_gid != earlier.st_gid) &&
         ::fchown(descriptor, earlier.st_uid, earlier.st_gid) != 0)
         return giveUpReplacement(descriptor);
     // Once the file is another user's, the change of its mode also proves
     // that the run may remove it from a sticky folder should its writing
     // fail: one capability (CAP_FOWNER) grants both. Where the run lacks it,
     // the file is made the run's again, to be removed.
-    if (givenAway || (openMade.st_mode & PERMISSION_BITS) != wanted) {
+    if (givenAway || (made.st_mode & PERMISSION_BITS) != wanted) {
         if (::fchmod(descriptor, wanted) != 0) {
             if (givenAway) {
-                const int ignored = ::fchown(descriptor, openMade.st_uid, openMade.st_gid);
+                const int ignored = ::fchown(descriptor, made.st_uid, made.st_gid);
                 (void)ignored;
             }
             return giveUpReplacement(descriptor);
@@ -292,8 +309,8 @@ int openWhereItStands(const char* name, const struct stat& earlier) {
         if (!link && (errno == ENOENT || errno == ELOOP)) return LOOK_AGAIN;
         return -1;
     }
-    openMadeKnown = ::fstat(descriptor, &openMade) == 0;
-    if (!link && (!openMadeKnown || !sameFile(openMade, earlier))) {
+    openMadeKnown = lookAt(descriptor);
+    if (!link && (!openMadeKnown || !sameFile(openMade, seenAs(earlier)))) {
         ::close(descriptor);
         return LOOK_AGAIN;
     }
@@ -309,7 +326,7 @@ int openPlaced(const std::string& fileName) {
         const int made = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (made >= 0) {
             openPlacing = placing::ownName;
-            openMadeKnown = ::fstat(made, &openMade) == 0;
+            openMadeKnown = lookAt(made);
             return made;
         }
         if (errno != EEXIST) return -1;
