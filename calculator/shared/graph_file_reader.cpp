@@ -3,6 +3,7 @@
 // ends the run with a message instead of touching an atom that does not exist.
 #include "calculator/shared/graph_file_reader.h"
 
+#include <cctype>
 #include <iostream>
 #include <sstream>
 #include <utility>
@@ -32,21 +33,30 @@ long vertexNumber(const std::string& word, const std::string& sourceName) {
     return value;
 }
 
-// A name that is only the suffix names no file before it.
-bool endsWith(const std::string& name, const std::string& suffix) {
-    return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+// A name that is only the suffix names no file before it. `anyCase` lets
+// the name's letters differ from the suffix's in case.
+bool endsWith(const std::string& name, const std::string& suffix, bool anyCase = false) {
+    if (name.size() <= suffix.size()) return false;
+    const size_t from = name.size() - suffix.size();
+    for (size_t k = 0; k < suffix.size(); ++k) {
+        const char c = name[from + k];
+        if (c != suffix[k] && !(anyCase && std::tolower(static_cast<unsigned char>(c)) == suffix[k])) return false;
+    }
+    return true;
 }
 
 // A name ending in ".mol" was most likely meant for a molfile, which is
-// named without it, and one ending in ".sdf" for an SD file, whose first
-// record a molfile of its own name could hold; the graph file of that name
-// then fails on its second line, and the refusal says what to give instead.
+// named without it, and one ending in ".sdf" (".SDF", as databases often
+// write it) for an SD file, whose first record a molfile of its own name
+// could hold; the graph file of that name then fails on its second line, and
+// the refusal says what to give instead. ".MOL" gets no hint: the programs
+// add ".mol" as written, so "NAME" would not find that file.
 std::string molfileNameHint(const std::string& sourceName) {
     static const std::string MOLFILE_SUFFIX = ".mol", SD_FILE_SUFFIX = ".sdf";
     if (endsWith(sourceName, MOLFILE_SUFFIX))
         return "(a molfile is named without \".mol\": give \"" +
                sourceName.substr(0, sourceName.size() - MOLFILE_SUFFIX.size()) + "\")";
-    if (endsWith(sourceName, SD_FILE_SUFFIX)) {
+    if (endsWith(sourceName, SD_FILE_SUFFIX, true)) {
         const std::string name = sourceName.substr(0, sourceName.size() - SD_FILE_SUFFIX.size());
         return "(only NAME.mol is read as a molfile, and only its first record: copy the file to \"" + name +
                MOLFILE_SUFFIX + "\" and give \"" + name + "\")";

@@ -121,6 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "data/methane.sdf: line 2: the vertex count \"hand-written,\" is not a number"
                         " (only NAME.mol is read as a molfile, and only its first record:"
                         " copy the file to \"data/methane.mol\" and give \"data/methane\")"},
+        // Databases write the SD file's suffix in capitals as often.
+        givenWithSuffix{"SdFileInCapitals", "two_records.sdf", "METHANE.SDF",
+                        "METHANE.SDF: line 2: the vertex count \"hand-written,\" is not a number"
+                        " (only NAME.mol is read as a molfile, and only its first record:"
+                        " copy the file to \"METHANE.mol\" and give \"METHANE\")"},
         // Any refusal of the graph-file reader, not only the count's.
         givenWithSuffix{"TruncatedGraphFile", "truncated_graph", "g.mol",
                         "g.mol: line 4: the file ends before its vertex colours"
