@@ -3,6 +3,7 @@
 #include "calculator/shared/run/interrupt_signal.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -30,6 +31,10 @@ __attribute__((constructor(101))) void installHandlerBeforeMain() { std::signal(
 // only a signal that came during that open ends it (while an answer is
 // written, interruptSignal is already set).
 volatile sig_atomic_t interruptedWhileOpening = 0;
+// How often a waiting open looks again whether an interrupt came.
+constexpr unsigned OPEN_WAIT_TICK_SECONDS = 1;
+// The tick's handler: its only work is to end the open it breaks into.
+void endTheWaitForALook(int) {}
 
 void noteInterruptWhileOpening(int signal) {
     interruptedWhileOpening = 1;
@@ -45,18 +50,35 @@ int answerStatus = 0;
 bool answerInProgress() { return answering; }
 
 int openEndedByAnInterrupt(const char* name, int flags, mode_t mode) {
-    // No SA_RESTART: the signal makes the waiting open return EINTR.
+    // No SA_RESTART: either signal makes the waiting open return EINTR. The
+    // tick of SIGALRM ends the wait each second to look at the flag again,
+    // so that an interrupt that came between the look and the open's start
+    // is not missed for longer than that.
     struct sigaction ending {};
     ending.sa_handler = noteInterruptWhileOpening;
     sigemptyset(&ending.sa_mask);
-    struct sigaction before {};
-    ::sigaction(SIGINT, &ending, &before);
-    interruptedWhileOpening = interruptSignal != 0 && !answering;
+    struct sigaction ticking = ending;
+    ticking.sa_handler = endTheWaitForALook;
+    struct sigaction beforeInterrupt {}, beforeTick {};
+    interruptedWhileOpening = 0;
+    ::sigaction(SIGINT, &ending, &beforeInterrupt);
+    ::sigaction(SIGALRM, &ticking, &beforeTick);
+    // An interrupt recorded and not yet answered ends the wait before it
+    // starts.
+    if (interruptSignal > 0 && !answering) interruptedWhileOpening = 1;
     int descriptor = -1;
-    while (!interruptedWhileOpening && (descriptor = ::open(name, flags, mode)) < 0 && errno == EINTR) {
+    int why = 0;
+    while (!interruptedWhileOpening) {
+        ::alarm(OPEN_WAIT_TICK_SECONDS);
+        descriptor = ::open(name, flags, mode);
+        why = errno;
+        ::alarm(0);
+        if (descriptor >= 0 || why != EINTR) break;
     }
-    const int why = descriptor < 0 && interruptedWhileOpening ? EINTR : errno;
-    ::sigaction(SIGINT, &before, nullptr);
+    if (descriptor < 0 && interruptedWhileOpening) why = EINTR;
+    // Delivered by now, if it came: the handlers can go back.
+    ::sigaction(SIGALRM, &beforeTick, nullptr);
+    ::sigaction(SIGINT, &beforeInterrupt, nullptr);
     errno = why;
     return descriptor;
 }

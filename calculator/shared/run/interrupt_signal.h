@@ -32,12 +32,12 @@ constexpr sig_atomic_t OUT_OF_MEMORY_MARK = -1;
 // installed again by each program's main first thing.
 void signalHandler(int signal);
 
-// Opens `name` as ::open does, for a file that may make the open wait (a
-// FIFO without a reader): the handler otherwise installed resumes a call the
-// signal broke into, so an interrupt would wait with it. Here an interrupt
-// that comes while it waits, or before it (recorded and not yet answered),
-// ends the open: -1 with errno EINTR, the signal recorded for the next poll
-// to answer. Any other open is left to wait as long as it takes.
+// Opens `name` as ::open does, for an open that would wait (a FIFO without
+// a reader): the handler otherwise installed resumes a call the signal broke
+// into, so an interrupt would wait with it. Here an interrupt that comes
+// while it waits, or before it (recorded and not yet answered), ends the
+// open within a second: -1 with errno EINTR, the signal recorded for the
+// next poll to answer. Uses SIGALRM and the process's alarm while it waits.
 int openEndedByAnInterrupt(const char* name, int flags, mode_t mode);
 
 // The program's own part of the answer: writes the pathway found so far.

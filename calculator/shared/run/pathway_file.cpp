@@ -47,6 +47,12 @@ constexpr int LOOK_TRIES = 3;
 // Room for the names of a file's extended attributes; a file with more than
 // fits carries some, and is written in place.
 constexpr size_t ATTRIBUTE_NAMES_BYTES = 1024;
+// The id the kernel shows for an owner or group that has none in the user
+// namespace (its default overflowuid and overflowgid), the identity map of
+// the first user namespace, and room for reading the map of the process's.
+constexpr uid_t OVERFLOW_ID = 65534;
+constexpr unsigned long WHOLE_ID_RANGE = 4294967295UL;
+constexpr size_t UID_MAP_BYTES = 256;
 // The attribute that holds a file's access ACL, and the namespace of the
 // user's own attributes: what a new file would not get.
 constexpr const char* ACCESS_ACL_ATTRIBUTE = "system.posix_acl_access";
@@ -99,9 +105,12 @@ bool earlierUntouched = false;
 // A temporary file the run could not remove.
 bool partialLeft = false;
 // A file written in place that an earlier open of this run, broken off by
-// an answer, had already emptied: opened again, it is not whole.
+// an answer, had already emptied: found again, it is not whole.
 fileSeen emptiedBefore;
 bool someFileEmptiedBefore = false;
+// Set where the file written in place was made by the open, through a link
+// to nothing: there was no earlier file to keep.
+bool madeThroughLink = false;
 // Set when an interrupt ended an open that waited (a FIFO without a
 // reader): the answer's own pathway file is then not waited for again.
 bool openEndedByInterrupt = false;
@@ -156,7 +165,8 @@ leftAtName whatIsLeft(placing placed, bool removed) {
     switch (placed) {
         case placing::none:
         case placing::temporary:
-            return earlierUntouched ? leftAtName::earlierKept : leftAtName::nothing;
+            if (earlierUntouched) return leftAtName::earlierKept;
+            return someFileEmptiedBefore ? leftAtName::incomplete : leftAtName::nothing;
         case placing::ownName:
             return removed ? leftAtName::nothing : leftAtName::madeFileLeft;
         case placing::inPlace:
@@ -236,6 +246,33 @@ void fillRandomPart(std::string& name) {
     }
 }
 
+// Whether the process runs in a user namespace of its own (as in a rootless
+// container), read from /proc/self/uid_map: outside one the map is the
+// whole identity, "0 0 4294967295". Where it cannot be read, it may.
+bool inAUserNamespace() {
+    const int map = ::open("/proc/self/uid_map", O_RDONLY | O_CLOEXEC);
+    if (map < 0) return true;
+    char text[UID_MAP_BYTES];
+    const ssize_t length = ::read(map, text, sizeof text - 1);
+    ::close(map);
+    if (length <= 0) return true;
+    text[length] = 0;
+    // One line of the identity, and nothing after it.
+    unsigned long inside = 1, outside = 1, count = 0;
+    int end = 0;
+    const bool read = std::sscanf(text, "%lu %lu %lu %n", &inside, &outside, &count, &end) == 3;
+    const bool whole = read && inside == 0 && outside == 0 && count == WHOLE_ID_RANGE && text[end] == 0;
+    return !whole;
+}
+
+// Whether the earlier file's owner or group may be one the user namespace
+// has no id for: the kernel shows such an id as its overflow id, which a
+// change of owner would give to whoever that id is there (in a rootless
+// container, one of the container's own users).
+bool mayHaveNoId(const struct stat& earlier) {
+    return (earlier.st_uid == OVERFLOW_ID || earlier.st_gid == OVERFLOW_ID) && inAUserNamespace();
+}
+
 // Gives up the temporary file `descriptor`, still the run's own, so that
 // the earlier file is written in place: WRITE_IN_PLACE, or -1 with errno
 // where it could not be removed (it is then named).
@@ -256,6 +293,7 @@ int giveUpReplacement(int descriptor) {
 // its group and others only what the earlier file gives both (whoever opens
 // it then keeps the descriptor); it is changed only where it differs.
 int makeReplacement(const struct stat& earlier) {
+    if (mayHaveNoId(earlier)) return WRITE_IN_PLACE;
     openPartialName = openPathwayName + PARTIAL_PATHWAY_INFIX + RANDOM_PART;
     const mode_t wanted = earlier.st_mode & PERMISSION_BITS;
     const mode_t groupAndOthers = (wanted >> GROUP_SHIFT) & wanted & OTHERS_BITS;
@@ -294,19 +332,29 @@ int makeReplacement(const struct stat& earlier) {
     return descriptor;
 }
 
-// Opens what stands at `name`, looked at as `earlier`, where it stands,
-// never making a file but through a symbolic link (a link to nothing makes
-// its target, as any open through it would): the file that was looked at,
-// else LOOK_AGAIN; -1 with errno when it cannot be opened. Not emptied: its
-// stream empties it at its first write. A FIFO at the name waits for a
-// reader, and an interrupt ends the wait.
+// Opens what stands at `name`, looked at as `earlier`, where it stands: the
+// file that was looked at, else LOOK_AGAIN; -1 with errno when it cannot be
+// opened. Not emptied: its stream empties it at its first write. All but a
+// regular file of one name are opened as a new file would be (O_CREAT), so
+// the kernel's rules for files others put in a sticky folder
+// (fs.protected_fifos, fs.protected_regular) hold as for any writer; only a
+// symbolic link is followed (a link to nothing makes its target, as any open
+// through it would). A FIFO at the name waits for a reader, and an interrupt
+// ends the wait.
 int openWhereItStands(const char* name, const struct stat& earlier) {
     const bool link = S_ISLNK(earlier.st_mode);
-    const int flags = O_WRONLY | O_CLOEXEC | (link ? O_CREAT : O_NOFOLLOW);
-    const int descriptor = openEndedByAnInterrupt(name, flags, 0666);
+    const bool regular = S_ISREG(earlier.st_mode);
+    const bool asANewFile = !regular || earlier.st_nlink > 1;
+    const int flags = O_WRONLY | O_CLOEXEC | (asANewFile ? O_CREAT : 0) | (link ? 0 : O_NOFOLLOW);
+    struct stat target;
+    madeThroughLink = link && ::stat(name, &target) != 0 && errno == ENOENT;
+    // Without a reader a FIFO answers ENXIO at once; only then is it waited
+    // for.
+    int descriptor = ::open(name, flags | O_NONBLOCK, 0666);
+    if (descriptor < 0 && errno == ENXIO && !regular) descriptor = openEndedByAnInterrupt(name, flags, 0666);
     if (descriptor < 0) {
-        // What was looked at is gone, or is now a link.
-        if (!link && (errno == ENOENT || errno == ELOOP)) return LOOK_AGAIN;
+        // What was looked at is gone, or is now a link or a FIFO.
+        if (!link && (errno == ENOENT || errno == ELOOP || (regular && errno == ENXIO))) return LOOK_AGAIN;
         return -1;
     }
     openMadeKnown = lookAt(descriptor);
@@ -314,6 +362,9 @@ int openWhereItStands(const char* name, const struct stat& earlier) {
         ::close(descriptor);
         return LOOK_AGAIN;
     }
+    // O_NONBLOCK was for the open: a FIFO or a device is then written as any
+    // writer writes it (a regular file ignores the flag).
+    if (!(openMadeKnown && S_ISREG(openMade.mode))) ::fcntl(descriptor, F_SETFL, 0);
     openPlacing = placing::inPlace;
     return descriptor;
 }
@@ -331,8 +382,10 @@ int openPlaced(const std::string& fileName) {
         }
         if (errno != EEXIST) return -1;
         struct stat earlier;
+        earlierUntouched = false;
         if (::lstat(name, &earlier) != 0) continue;
-        earlierUntouched = S_ISREG(earlier.st_mode);
+        earlierUntouched =
+            S_ISREG(earlier.st_mode) && !(someFileEmptiedBefore && sameFile(emptiedBefore, seenAs(earlier)));
         if (S_ISREG(earlier.st_mode) && earlier.st_nlink == 1) {
             // What kept the user from writing the earlier file still keeps
             // them from replacing it.
@@ -384,6 +437,7 @@ void openPathwayFile(pathwayStream& file, const std::string& fileName) {
     openPlacing = placing::none;
     openStream = nullptr;
     openMadeKnown = false;
+    madeThroughLink = false;
     openFailure = 0;
     earlierUntouched = false;
     partialLeft = false;
@@ -395,7 +449,7 @@ void openPathwayFile(pathwayStream& file, const std::string& fileName) {
     const int descriptor = openEndedByInterrupt ? (errno = EINTR, -1) : openPlaced(fileName);
     if (descriptor < 0) {
         openFailure = errno;
-        if (openFailure == EINTR && interruptSignal) {
+        if (openFailure == EINTR && interruptSignal > 0) {
             openEndedByInterrupt = true;
             // The open is a safe point: the writer has changed nothing yet.
             pollInterrupt();
@@ -407,7 +461,7 @@ void openPathwayFile(pathwayStream& file, const std::string& fileName) {
     if (openPlacing != placing::temporary) earlierUntouched = false;
     openDescriptor = descriptor;
     openStream = &file;
-    file.buffer.emptyAtFirstDrain = isRegularInPlace();
+    file.buffer.emptyAtFirstDrain = isRegularInPlace() && !madeThroughLink;
     if (pathwayFileOpenedHook) pathwayFileOpenedHook();
     file.attach(descriptor);
 }

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
@@ -103,7 +105,46 @@ struct pathwayRun {
     // A command the program is run through (a user namespace, fewer
     // capabilities), or "".
     std::string launcher = {};
+    // Run as root of a user namespace that maps many ids (runAsMappedRoot).
+    bool mappedNamespace = false;
 };
+
+// The ids of a user namespace as a rootless container maps them: 65536 ids
+// from MAPPED_BASE on, so that root there is MAPPED_BASE here and the
+// kernel's overflow id (65534) is an id of the namespace's own.
+constexpr uid_t MAPPED_BASE = 100000;
+constexpr unsigned MAPPED_COUNT = 65536;
+
+// Runs the shell command `command` as root of a new user namespace of that
+// map (the test, root, writes the map for its child); its raw wait status.
+int runAsMappedRoot(const std::string& command) {
+    int unshared[2], mapped[2];
+    if (::pipe(unshared) != 0 || ::pipe(mapped) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        char go = 0;
+        const bool ready = ::unshare(CLONE_NEWUSER) == 0;
+        if (::write(unshared[1], &go, 1) != 1 || !ready || ::read(mapped[0], &go, 1) != 1 || go != 1) _exit(125);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(0, 0, 0) != 0 || ::setresuid(0, 0, 0) != 0) _exit(126);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    char go = 0;
+    bool ready = ::read(unshared[0], &go, 1) == 1;
+    const std::string map = "0 " + std::to_string(MAPPED_BASE) + " " + std::to_string(MAPPED_COUNT) + "\n";
+    for (const char* which : {"uid_map", "gid_map"}) {
+        std::ofstream file("/proc/" + std::to_string(child) + "/" + which);
+        ready = ready && (file << map).flush().good();
+    }
+    go = ready ? 1 : 0;
+    const ssize_t told = ::write(mapped[1], &go, 1);
+    (void)told;
+    for (int end : {unshared[0], unshared[1], mapped[0], mapped[1]}) ::close(end);
+    int raw = 0;
+    while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+    }
+    return raw;
+}
 
 std::string consoleCommand(const pathwayRun& run, const std::string& args, const std::string& console) {
     const std::string binary = run.program ? run.program->path : std::string(run.writer.binary);
@@ -112,7 +153,8 @@ std::string consoleCommand(const pathwayRun& run, const std::string& args, const
 }
 
 runResult runWriter(const pathwayRun& run, const std::string& args, const std::string& console = "console") {
-    const int raw = runShell(consoleCommand(run, args, console), run.user);
+    const std::string command = consoleCommand(run, args, console);
+    const int raw = run.mappedNamespace ? runAsMappedRoot(command) : runShell(command, run.user);
     runResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = readFile(run.dir + "/" + console + ".out");
@@ -856,6 +898,34 @@ void fifoWithALateReader(const pathwayRun& run) {
     EXPECT_EQ(read, run.fresh);
 }
 
+// An interrupt that comes as the run looks at an earlier file with a second
+// name (written in place, through no FIFO): nothing waits, so the file is
+// opened and written, and the interrupt is answered as any other, its
+// pathway written whole.
+void interruptAsTheRunLooksAtTheName(const pathwayRun& run) {
+    if (!childrenCanBeTraced()) GTEST_SKIP() << "no child process can be traced here";
+#if defined(__x86_64__)
+    writeFile(run.pathway, EARLIER);
+    fs::create_hard_link(run.pathway, run.folder + "/other");
+    tracedRun traced(run, run.writer.args, "console");
+    const bool held = traced.runUntil([&](const user_regs_struct& regs) {
+        // The look before the open (an lstat); the battery also looks for
+        // a list of that name before its run.
+        return static_cast<long long>(regs.orig_rax) == SYS_newfstatat && enteringCall(regs) &&
+               (regs.r10 & AT_SYMLINK_NOFOLLOW) && textIn(traced.pid, regs.rsi) == run.writer.pathway;
+    });
+    EXPECT_TRUE(held) << "the run never looked at the name";
+    kill(traced.pid, SIGINT);
+    // Passed on to the run at its next stop.
+    traced.runUntil([](const user_regs_struct&) { return true; });
+    traced.finish();
+    EXPECT_EQ(traced.status(), SIGINT) << readFile(run.dir + "/console.err");
+    EXPECT_EQ(readFile(run.dir + "/console.err"), "");
+    EXPECT_EQ(readFile(run.pathway), run.fresh);
+    EXPECT_EQ(readFile(run.folder + "/other"), run.fresh);
+#endif
+}
+
 // Runs `check` on `run` through `launcher`, or skips where the machine does
 // not let the launcher run a program.
 void throughLauncher(const pathwayRun& run, const std::string& launcher, void (*check)(const pathwayRun&)) {
@@ -870,6 +940,31 @@ void throughLauncher(const pathwayRun& run, const std::string& launcher, void (*
 // file's owner and the folder's have no uid there.
 void rootInAUserNamespace(const pathwayRun& run) {
     throughLauncher(run, "unshare -r", stickyFolderOfAnotherOwner);
+}
+
+// Root of a user namespace that maps many ids, as a rootless container's:
+// there the owner of another user's file shows as the overflow id, which is
+// an id of the namespace's own, so a change of owner would give the new file
+// to someone else. The earlier file is written in place.
+void rootInAMappedUserNamespace(const pathwayRun& run) {
+    if (runAsMappedRoot("true") != 0) GTEST_SKIP() << "no user namespace of many ids can be made here";
+    pathwayRun mapped = run;
+    mapped.mappedNamespace = true;
+    mapped.program = std::make_shared<const reachableProgram>(run.writer.binary, otherUser{MAPPED_BASE, MAPPED_BASE});
+    const std::string why = mapped.program->unreachableFrom(run.folder);
+    if (!why.empty()) GTEST_SKIP() << why;
+    writeFile(run.pathway, EARLIER);
+    ASSERT_EQ(::chown(run.pathway.c_str(), OTHER_OWNER, OTHER_OWNER), 0);
+    ASSERT_EQ(::chmod(run.pathway.c_str(), 0666), 0);
+    const runResult r = runWriter(mapped, run.writer.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(run.pathway), run.fresh);
+    struct stat now;
+    ASSERT_EQ(::lstat(run.pathway.c_str(), &now), 0);
+    EXPECT_EQ(now.st_uid, OTHER_OWNER);
+    EXPECT_EQ(now.st_gid, OTHER_OWNER);
+    EXPECT_EQ(permissionsOf(run.pathway), 0666u);
+    EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
 }
 
 // Root without CAP_FOWNER: it may give a file away but not change its mode
@@ -1032,9 +1127,12 @@ INSTANTIATE_TEST_SUITE_P(
                     earlierFileCase{"linkPlantedInAStickyFolder", false, true, false, linkPlantedInAStickyFolder},
                     earlierFileCase{"linkSwappedInBeforeTheOpen", false, true, false, linkSwappedInBeforeTheOpen},
                     earlierFileCase{"rootInAUserNamespace", false, true, false, rootInAUserNamespace},
+                    earlierFileCase{"rootInAMappedUserNamespace", false, true, false, rootInAMappedUserNamespace},
                     earlierFileCase{"rootWithoutFowner", false, true, false, rootWithoutFowner},
                     earlierFileCase{"fifoWithoutAReader", false, false, false, fifoWithoutAReader},
                     earlierFileCase{"fifoWithALateReader", false, false, false, fifoWithALateReader},
+                    earlierFileCase{"interruptAsTheRunLooksAtTheName", false, false, false,
+                                    interruptAsTheRunLooksAtTheName},
                     earlierFileCase{"writeFailsAfterTheTemporaryFileIsMade", false, false, false,
                                     writeFailsAfterTheTemporaryFileIsMade},
                     earlierFileCase{"writeThatWritesNothing", false, false, false, writeThatWritesNothing},
