@@ -308,7 +308,10 @@ int makeReplacement(const struct stat& earlier) {
     // A folder's default ACL gives a new file an access ACL, which the
     // earlier file did not have (it would be written in place) and which the
     // change of mode below would widen: it goes before anything is written.
-    if (::fremovexattr(descriptor, ACCESS_ACL_ATTRIBUTE) != 0 && errno != ENODATA && errno != EOPNOTSUPP)
+    // Looked for first: a look writes nothing, where a removal of none would.
+    if (::fgetxattr(descriptor, ACCESS_ACL_ATTRIBUTE, nullptr, 0) >= 0
+            ? ::fremovexattr(descriptor, ACCESS_ACL_ATTRIBUTE) != 0
+            : errno != ENODATA && errno != EOPNOTSUPP)
         return giveUpReplacement(descriptor);
     struct stat made;
     if (::fstat(descriptor, &made) != 0) return giveUpReplacement(descriptor);
