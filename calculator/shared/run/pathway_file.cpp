@@ -350,7 +350,8 @@ int openWhereItStands(const char* name, const struct stat& earlier) {
     const bool asANewFile = !regular || earlier.st_nlink > 1;
     const int flags = O_WRONLY | O_CLOEXEC | (asANewFile ? O_CREAT : 0) | (link ? 0 : O_NOFOLLOW);
     struct stat target;
-    madeThroughLink = link && ::stat(name, &target) != 0 && errno == ENOENT;
+    const bool targetFound = link && ::stat(name, &target) == 0;
+    madeThroughLink = link && !targetFound && errno == ENOENT;
     // Without a reader a FIFO answers ENXIO at once; only then is it waited
     // for.
     int descriptor = ::open(name, flags | O_NONBLOCK, 0666);
@@ -358,6 +359,8 @@ int openWhereItStands(const char* name, const struct stat& earlier) {
     if (descriptor < 0) {
         // What was looked at is gone, or is now a link or a FIFO.
         if (!link && (errno == ENOENT || errno == ELOOP || (regular && errno == ENXIO))) return LOOK_AGAIN;
+        // Only a file at the link's end is an earlier pathway kept.
+        if (link) earlierUntouched = targetFound && S_ISREG(target.st_mode);
         return -1;
     }
     openMadeKnown = lookAt(descriptor);
@@ -407,16 +410,7 @@ int openPlaced(const std::string& fileName) {
             return -1;
         }
         const int inPlace = openWhereItStands(name, earlier);
-        if (inPlace != LOOK_AGAIN) {
-            if (inPlace < 0 && S_ISLNK(earlier.st_mode)) {
-                // Only a file at the link's end is an earlier pathway kept.
-                const int why = errno;
-                struct stat target;
-                earlierUntouched = ::stat(name, &target) == 0 && S_ISREG(target.st_mode);
-                errno = why;
-            }
-            return inPlace;
-        }
+        if (inPlace != LOOK_AGAIN) return inPlace;
     }
     return -1;
 }

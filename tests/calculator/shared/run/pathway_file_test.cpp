@@ -603,7 +603,18 @@ void accessAcl(const pathwayRun& run) {
     EXPECT_EQ(runShell("cat '" + run.pathway + "' > /dev/null", nobody), 0);
 }
 
-void userAttribute(const pathwayRun& run) { earlierFileWithAttribute(run, "user.note", "kept with the file"); }
+// A user attribute that makes an earlier file one written in place.
+const char* const USER_NOTE = "user.note";
+const char* const NOTE = "kept with the file";
+
+void userAttribute(const pathwayRun& run) { earlierFileWithAttribute(run, USER_NOTE, NOTE); }
+
+// Gives the earlier file of `run` the user attribute, or says why the file
+// system takes none.
+std::string noteOnTheEarlierFile(const pathwayRun& run) {
+    if (::setxattr(run.pathway.c_str(), USER_NOTE, NOTE, std::strlen(NOTE), 0) == 0) return "";
+    return std::string("this file system takes no user attribute: ") + std::strerror(errno);
+}
 
 // Another user's writable file in a folder anyone may write, with the
 // sticky bit (as /tmp): no one else may rename over it, so it is written in
@@ -766,9 +777,8 @@ void linkSwappedInBeforeTheOpen(const pathwayRun& run) {
     writeFile(run.pathway, EARLIER);
     ASSERT_EQ(::chown(run.pathway.c_str(), nobody.uid, nobody.gid), 0);
     ASSERT_EQ(::chmod(run.pathway.c_str(), 0666), 0);
-    const char* const note = "kept with the file";
-    if (::setxattr(run.pathway.c_str(), "user.note", note, std::strlen(note), 0) != 0)
-        GTEST_SKIP() << "this file system takes no user attribute: " << std::strerror(errno);
+    const std::string noNote = noteOnTheEarlierFile(run);
+    if (!noNote.empty()) GTEST_SKIP() << noNote;
     tracedRun traced(run, run.writer.args, "console");
     // The open of the name that does not make a file: the one in place.
     const bool held = traced.runUntil([&](const user_regs_struct& regs) {
@@ -953,18 +963,7 @@ void rootInAMappedUserNamespace(const pathwayRun& run) {
     mapped.program = std::make_shared<const reachableProgram>(run.writer.binary, otherUser{MAPPED_BASE, MAPPED_BASE});
     const std::string why = mapped.program->unreachableFrom(run.folder);
     if (!why.empty()) GTEST_SKIP() << why;
-    writeFile(run.pathway, EARLIER);
-    ASSERT_EQ(::chown(run.pathway.c_str(), OTHER_OWNER, OTHER_OWNER), 0);
-    ASSERT_EQ(::chmod(run.pathway.c_str(), 0666), 0);
-    const runResult r = runWriter(mapped, run.writer.args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(run.pathway), run.fresh);
-    struct stat now;
-    ASSERT_EQ(::lstat(run.pathway.c_str(), &now), 0);
-    EXPECT_EQ(now.st_uid, OTHER_OWNER);
-    EXPECT_EQ(now.st_gid, OTHER_OWNER);
-    EXPECT_EQ(permissionsOf(run.pathway), 0666u);
-    EXPECT_EQ(leftBesides(run, {}), std::vector<std::string>{});
+    earlierFileKeepsItsOwner(mapped, OTHER_OWNER, OTHER_OWNER, 0666, false);
 }
 
 // Root without CAP_FOWNER: it may give a file away but not change its mode
@@ -1011,9 +1010,8 @@ void closeFailsAfterTheTemporaryFileIsWritten(const pathwayRun& run) {
 void writeFailsInPlace(const pathwayRun& run) {
     if (!childrenCanBeTraced()) GTEST_SKIP() << "no child process can be traced here";
     writeFile(run.pathway, EARLIER);
-    const char* const note = "kept with the file";
-    if (::setxattr(run.pathway.c_str(), "user.note", note, std::strlen(note), 0) != 0)
-        GTEST_SKIP() << "this file system takes no user attribute: " << std::strerror(errno);
+    const std::string noNote = noteOnTheEarlierFile(run);
+    if (!noNote.empty()) GTEST_SKIP() << noNote;
     const runResult r = runWithFailingCall(
         run, [&](const std::string& opened) { return opened == run.writer.pathway; }, SYS_write, -ENOSPC);
     EXPECT_EQ(r.status, 1);
